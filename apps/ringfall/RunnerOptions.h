@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asked for.
+struct RunnerOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<int> level;  // 1-based
+    std::string dataDir;
+    std::string assetsDir;
+    std::string cohort;
+    std::string scene;
+    std::string reportPath;
+    uint64_t seed = 0;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses the arguments; on a bad argument returns nothing and sets `error`.
+std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error);
+// The usage text of --help.
+const char* RunnerUsage();

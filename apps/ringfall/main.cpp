@@ -1,0 +1,170 @@
+// Ringfall's runner: sets up the engine, the SDK stand-in and the game's scenes, then
+// plays frames and writes the run's report.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/ringfall/RunnerOptions.h"
+#include "content/GameScene.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/SqliteSettingsStore.h"
+#include "engine/ui/Button.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameManager.h"
+#include "game/screens/MainMenuView.h"
+#include "sdk/Gravlin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ringfall";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ringfall";
+    return "ringfall-data";
+}
+
+std::string DefaultAssetsDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::path(argv0);
+    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path() / "../../assets", fs::path("assets")}) {
+        if (fs::exists(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    }
+    return "assets";
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
+    nlohmann::ordered_json r;
+    r["frames"] = engine.clock().frameCount;
+    r["scene"] = engine.scenes().activeScene().name();
+    FSMManager* fsm = FSMManager::Instance();
+    r["phase"] = fsm ? GamePhaseName(fsm->CurrentPhase) : "NONE";
+    r["cohort"] = Gravlin::GetPlayerCohort();
+    auto events = nlohmann::ordered_json::array();
+    for (const TrackedEvent& e : Gravlin::TrackedEvents()) {
+        events.push_back({{"name", e.name}, {"params", e.params.ToJson()}});
+    }
+    r["analytics"] = events;
+    r["timings"] = {{"wallSeconds", wallSeconds}, {"simulatedSeconds", engine.clock().unscaledTime}};
+    return r;
+}
+
+// The headless demo: what a player would do in the first minute, driven by the script.
+void RunDemoStep(rf::Engine& engine) {
+    const uint64_t frame = engine.clock().frameCount;
+    if (frame == 90) {
+        if (MainMenuView* menu = MainMenuView::Instance(); menu && menu->m_PlayButton) {
+            rf::Debug::Log("[Demo] pressing Play");
+            menu->m_PlayButton->Click();
+        }
+    } else if (frame == 300) {
+        if (GameManager* gm = GameManager::Instance()) {
+            rf::Debug::Log("[Demo] restarting the level");
+            gm->RestartGame();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto parsed = ParseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::fprintf(stderr, "ringfall: %s\n%s", error.c_str(), RunnerUsage());
+        return 2;
+    }
+    RunnerOptions opts = *parsed;
+    if (opts.help) {
+        std::fputs(RunnerUsage(), stdout);
+        return 0;
+    }
+    rf::Debug::SetEcho(!opts.quiet);
+
+    bool demo = false;
+    if (!opts.headless) {
+        // The window backend is not part of this build yet: play the headless demo.
+        std::fprintf(stderr, HasDisplay() ? "ringfall: this build has no window backend yet; running the headless demo\n"
+                                          : "ringfall: no display found; running the headless demo instead\n");
+        opts.headless = true;
+        demo = true;
+        if (!opts.frames) opts.frames = 600;
+    }
+
+    rf::EngineOptions engineOptions;
+    engineOptions.seed = opts.seed;
+    engineOptions.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    engineOptions.assetsDir = opts.assetsDir.empty() ? DefaultAssetsDir(argv[0]) : opts.assetsDir;
+    std::error_code ec;
+    fs::create_directories(engineOptions.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "ringfall: cannot create the data folder %s: %s\n", engineOptions.dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    rf::Engine engine(engineOptions);
+    engine.SetSettings(std::make_unique<rf::SqliteSettingsStore>(
+        engineOptions.dataDir, [](const std::string& line) { rf::Debug::LogWarning(line); }));
+
+    GravlinOptions sdk;
+    sdk.store = &engine.settings();
+    sdk.dataDir = engineOptions.dataDir;
+    sdk.forcedCohort = opts.cohort;
+    sdk.seed = opts.seed;
+    Gravlin::Init(sdk);
+    engine.AddHook(rf::FramePhase::AfterRoutines, [](float dt) { Gravlin::Update(dt); });
+
+    content::RegisterGame(engine);
+    if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
+    const std::string scene = opts.scene.empty() ? content::kGameScene : opts.scene;
+    if (!engine.scenes().LoadSceneImmediate(scene)) {
+        std::fprintf(stderr, "ringfall: there is no scene named \"%s\"\n", scene.c_str());
+        Gravlin::Shutdown();
+        return 2;
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int frames = opts.frames.value_or(600);
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
+        if (demo) RunDemoStep(engine);
+        engine.RunFrame(kFrame);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    const auto report = Report(engine, wall);
+    if (!opts.reportPath.empty()) {
+        std::ofstream out(opts.reportPath);
+        if (!out) {
+            std::fprintf(stderr, "ringfall: cannot write the report %s\n", opts.reportPath.c_str());
+            Gravlin::Shutdown();
+            return 1;
+        }
+        out << report.dump(2) << "\n";
+    }
+    if (demo) {
+        std::printf("ringfall demo: %d frames, phase %s, %zu analytics events, %.2f s\n", frames,
+                    report["phase"].get<std::string>().c_str(), report["analytics"].size(), wall);
+    }
+    engine.Quit();
+    Gravlin::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// Costs of the engine's hot paths: frames, event dispatch and routines.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+struct Spinner : rf::Component {
+    float angle = 0.0f;
+    void Update() override {
+        angle += 90.0f * 0.016f;
+        transform().SetLocalEulerAngles({0.0f, angle, 0.0f});
+    }
+};
+
+std::unique_ptr<rf::Engine> MakeEngine() {
+    rf::Debug::SetEcho(false);
+    auto engine = std::make_unique<rf::Engine>();
+    engine->scenes().RegisterScene("Bench", [](rf::Scene&) {});
+    engine->scenes().LoadSceneImmediate("Bench");
+    return engine;
+}
+
+void BM_FrameEmptyScene(benchmark::State& state) {
+    auto engine = MakeEngine();
+    for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameEmptyScene);
+
+void BM_Frame1000UpdatingObjects(benchmark::State& state) {
+    auto engine = MakeEngine();
+    rf::Scene& scene = engine->scenes().activeScene();
+    for (int i = 0; i < 1000; ++i) scene.CreateObject("Obj")->AddComponent<Spinner>();
+    engine->RunFrame(1.0f / 60.0f);
+    for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Frame1000UpdatingObjects);
+
+void BM_Dispatch10000Events(benchmark::State& state) {
+    rf::Event<int> ev;
+    int sum = 0;
+    auto a = ev.Add([&](int v) { sum += v; });
+    auto b = ev.Add([&](int v) { sum -= v / 2; });
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) ev.Raise(i);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Dispatch10000Events);
+
+rf::Routine Ticker(int& ticks) {
+    for (;;) {
+        ++ticks;
+        co_await rf::NextFrame{};
+    }
+}
+
+void BM_Frame1000Routines(benchmark::State& state) {
+    auto engine = MakeEngine();
+    rf::Component* host = engine->scenes().activeScene().CreateObject("Host")->AddComponent<rf::Component>();
+    int ticks = 0;
+    for (int i = 0; i < 1000; ++i) host->StartRoutine(Ticker(ticks));
+    for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Frame1000Routines);
+
+}  // namespace

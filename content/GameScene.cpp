@@ -1,0 +1,146 @@
+#include "content/GameScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/ButtonBinding.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/TorvoAdsManager.h"
+#include "game/ads/TorvoAnalyticsManager.h"
+#include "game/features/chests/ChestPanelView.h"
+#include "game/features/trophyroad/TrophiesRoadManager.h"
+#include "game/flow/FSMManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PoolManager.h"
+#include "game/screens/FailureView.h"
+#include "game/screens/MainMenuView.h"
+#include "game/screens/ProgressBarView.h"
+#include "game/screens/SuccessView.h"
+#include "game/shop/SkinManager.h"
+#include "game/tower/Base.h"
+#include "game/tower/mc.h"
+
+namespace content {
+
+namespace {
+
+using nlohmann::json;
+
+// The authored numbers of the scene; missing or broken data falls back to defaults with a
+// log line, so the game always starts.
+json LoadSceneData() {
+    const auto text = rf::Resources::Current().LoadText("scenes/game.json");
+    if (!text) {
+        rf::Debug::LogWarning("[GameScene] assets/scenes/game.json is missing; using built-in defaults");
+        return json::object();
+    }
+    json data = json::parse(*text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        rf::Debug::LogError("[GameScene] assets/scenes/game.json is not valid JSON; using built-in defaults");
+        return json::object();
+    }
+    return data;
+}
+
+AdData ReadAdData(const json& j) {
+    AdData d;
+    d.m_OnBoardingMaxLevel = j.value("onBoardingMaxLevel", 0);
+    d.m_ForceAd = j.value("forceAd", false);
+    return d;
+}
+
+rf::Text* AddText(rf::GameObject& parent, const std::string& name, const std::string& text, glm::vec2 pos) {
+    rf::GameObject* go = rf::GameObject::Create(name, &parent.transform());
+    go->AddComponent<rf::RectTransform>()->anchoredPosition = pos;
+    rf::Text* t = go->AddComponent<rf::Text>();
+    t->SetText(text);
+    return t;
+}
+
+rf::Button* AddButton(rf::GameObject& parent, const std::string& name, const std::string& label, glm::vec2 pos) {
+    rf::GameObject* go = rf::GameObject::Create(name, &parent.transform());
+    go->AddComponent<rf::RectTransform>()->anchoredPosition = pos;
+    rf::Button* b = go->AddComponent<rf::Button>();
+    AddText(*go, "Label", label, {0, 0});
+    return b;
+}
+
+template <class V>
+V* AddView(rf::GameObject& canvas, const std::string& name, const json& views) {
+    rf::GameObject* go = rf::GameObject::Create(name, &canvas.transform());
+    auto* rect = go->AddComponent<rf::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    go->AddComponent<rf::CanvasGroup>();
+    V* view = go->AddComponent<V>();
+    view->m_FadeInDuration = views.value("fadeIn", 0.3f);
+    view->m_FadeOutDuration = views.value("fadeOut", 0.3f);
+    return view;
+}
+
+}  // namespace
+
+void BuildGameScene(rf::Scene& scene) {
+    const json data = LoadSceneData();
+    const json views = data.value("views", json::object());
+
+    rf::GameObject* managers = scene.CreateObject("Managers");
+    managers->AddComponent<TorvoAnalyticsManager>();
+    auto* ads = managers->AddComponent<TorvoAdsManager>();
+    const json adsData = data.value("ads", json::object());
+    ads->m_BaseAdData = ReadAdData(adsData.value("base", json::object()));
+    for (const json& v : adsData.value("variants", json::array())) {
+        if (auto type = ParseGameType(v.value("gameType", ""))) ads->m_AdsDatas.push_back({ReadAdData(v), *type});
+    }
+    managers->AddComponent<FSMManager>();
+    GameManager* game = managers->AddComponent<GameManager>();
+    scene.CreateObject("PoolManager")->AddComponent<PoolManager>();
+    scene.CreateObject("TrophyRoad")->AddComponent<TrophiesRoadManager>();
+
+    auto* skins = scene.CreateObject("SkinManager")->AddComponent<SkinManager>();
+    skins->m_BaseCoinCount = data.value("skins", json::object()).value("baseCoinCount", 0);
+
+    scene.CreateObject("Tower")->AddComponent<Base>();
+    scene.CreateObject("Ball")->AddComponent<mc>();
+
+    rf::GameObject* canvas = scene.CreateObject("Canvas");
+    auto* menu = AddView<MainMenuView>(*canvas, "MainMenuView", views);
+    menu->m_LevelText = AddText(menu->gameObject(), "LevelText", "LEVEL 1", {0, 500});
+    menu->m_BestScoreTxt = AddText(menu->gameObject(), "BestText", "BEST : 0", {0, 380});
+    menu->m_PlayButton = AddButton(menu->gameObject(), "PlayButton", "PLAY", {0, -400});
+
+    AddView<ProgressBarView>(*canvas, "ProgressBarView", views);
+    auto* success = AddView<SuccessView>(*canvas, "SuccessView", views);
+    success->m_ContinueButton = AddButton(success->gameObject(), "ContinueButton", "CONTINUE", {0, -400});
+    auto* failure = AddView<FailureView>(*canvas, "FailureView", views);
+    failure->m_RestartButton = AddButton(failure->gameObject(), "RestartButton", "RESTART", {0, -400});
+
+    rf::GameObject* chestPanel = rf::GameObject::Create("ChestPanel", &canvas->transform());
+    chestPanel->AddComponent<ChestPanelView>();
+
+    // Wiring of the controls, as the scene authors it.
+    rf::GameObject* wiring = scene.CreateObject("Wiring");
+    rf::Ref<GameManager> gameRef(game);
+    rf::Ref<FailureView> failureRef(failure);
+    wiring->AddComponent<ButtonBinding>(menu->m_PlayButton.Get(), [gameRef] {
+        if (gameRef) gameRef->OnPlayClicked();
+    });
+    wiring->AddComponent<ButtonBinding>(success->m_ContinueButton.Get(), [gameRef] {
+        if (gameRef) gameRef->RestartGame();
+    });
+    wiring->AddComponent<ButtonBinding>(failure->m_RestartButton.Get(), [failureRef] {
+        if (failureRef) failureRef->Restart();
+    });
+}
+
+void RegisterGame(rf::Engine& engine) { engine.scenes().RegisterScene(kGameScene, BuildGameScene); }
+
+}  // namespace content
