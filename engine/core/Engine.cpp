@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 namespace rf {
@@ -47,6 +48,7 @@ Engine::Engine(EngineOptions options)
     m_Previous = s_Current;
     s_Current = this;
     Random::InitState(static_cast<uint32_t>(m_Options.seed ^ (m_Options.seed >> 32)));
+    SetTweenErrorHandler([](std::string_view message) { Debug::LogError("[Tween] " + std::string(message)); });
     m_Scenes = std::make_unique<SceneManager>(*this);
 }
 

@@ -24,9 +24,11 @@ protected:
             m_Calls = ended;  // played back by a sequence: those calls count as made
             return;
         }
-        while (m_Calls < ended) {
+        const uint32_t generation = SeekGeneration();
+        while (m_Calls < ended && m_Call) {
             ++m_Calls;
-            if (m_Call) m_Call();
+            m_Call();
+            if (Interrupted(generation)) return;
         }
     }
     void ResetPlayFlags() override {

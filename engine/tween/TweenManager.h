@@ -36,9 +36,11 @@ public:
                         float duration);
     // An empty sequence to fill with SequenceHandle::Append and friends before the next Update.
     SequenceHandle CreateSequence();
-    // Calls `fn` once `seconds` have passed on game time (or real time when `unscaled`).
+    // Calls `fn` once `seconds` have passed on game time (or real time when `unscaled`); with
+    // SetLoops it calls again every `seconds`, completion coming after the last call.
     TweenHandle DelayedCall(float seconds, std::function<void()> fn, bool unscaled = false);
-    // Takes ownership of a tween made elsewhere (custom Tween subclasses); null gives an empty handle.
+    // Takes ownership of a tween made elsewhere (custom Tween subclasses) that no manager or
+    // sequence holds yet; it starts on the next Update. Null gives an empty handle.
     TweenHandle Add(std::shared_ptr<Tween> tween);
 
     // Advances every top-level tween by its clock's delta: game time, or real time for

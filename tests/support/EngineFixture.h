@@ -36,6 +36,7 @@ protected:
         rf::Debug::SetEcho(false);
         rf::EngineOptions options;
         options.seed = 1234;
+        options.assetsDir = RINGFALL_ASSETS_DIR;
         engine = std::make_unique<rf::Engine>(options);
         engine->scenes().RegisterScene("Test", [](rf::Scene&) {});
         engine->scenes().LoadSceneImmediate("Test");

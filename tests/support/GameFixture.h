@@ -21,6 +21,7 @@ protected:
         rf::Debug::SetEcho(false);
         rf::EngineOptions options;
         options.seed = 99;
+        options.assetsDir = RINGFALL_ASSETS_DIR;  // the shipped data, wherever the test runs
         engine = std::make_unique<rf::Engine>(options);
         hook = engine->AddHook(rf::FramePhase::AfterRoutines, [](float dt) { Gravlin::Update(dt); });
         content::RegisterGame(*engine);

@@ -180,17 +180,23 @@ TEST_F(TweenManagerTest, UnscaledTweensAndCallsAdvanceWhileGameTimeIsFrozen) {
     EXPECT_TRUE(gameCall);
 }
 
-TEST_F(TweenManagerTest, DelayedCallsFireOnceUnlessKilledFirst) {
-    int calls = 0;
-    TweenHandle once = tweens.DelayedCall(0.5f, [&] { ++calls; }).OnComplete(Note("done"));
-    TweenHandle killed = tweens.DelayedCall(0.5f, [&] { calls += 100; });
+TEST_F(TweenManagerTest, DelayedCallsFireOnceOrEveryLoopUnlessKilledFirst) {
+    int once = 0, killed = 0, repeating = 0;
+    TweenHandle single = tweens.DelayedCall(0.5f, [&] { ++once; }).OnComplete(Note("done"));
+    TweenHandle doomed = tweens.DelayedCall(0.5f, [&] { ++killed; });
+    TweenHandle timer = tweens.DelayedCall(0.5f, [&] { ++repeating; }).SetLoops(-1);
     Step(0.25f);
-    killed.Kill();
+    doomed.Kill();
     Step(0.25f);
-    Step(1.0f);
-    EXPECT_EQ(calls, 1);
+    Step(1.0f);  // one long step passes two more ends of loop: both calls are made
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(killed, 0);
+    EXPECT_EQ(repeating, 3);
     EXPECT_EQ(log, (Log{"done"}));
-    EXPECT_FALSE(once.IsActive());
+    EXPECT_FALSE(single.IsActive());
+    timer.Kill();
+    Step(1.0f);
+    EXPECT_EQ(repeating, 3);
 }
 
 TEST_F(TweenManagerTest, ThrowingUserCodeKillsOnlyItsOwnTween) {

@@ -29,7 +29,9 @@ protected:
 };
 
 TEST_F(GameManagerTest, AFreshSceneStartsInTheMainMenuWithOneSessionStart) {
+    LogCapture log;
     Start();
+    EXPECT_EQ(log.Count("[GameScene]"), 0) << "the shipped scene data was not read";
     Frames(1);
     ASSERT_NE(FSMManager::Instance(), nullptr);
     EXPECT_EQ(FSMManager::Instance()->CurrentPhase, GamePhase::MAIN_MENU);
