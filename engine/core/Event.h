@@ -70,7 +70,9 @@ public:
     // Adds a handler; it stays until the returned subscription goes away.
     [[nodiscard]] Subscription Add(Handler handler) {
         const uint64_t id = m_State->nextId++;
-        m_State->slots.push_back(Slot{id, std::move(handler), true});
+        // While a dispatch runs, new handlers wait aside so the slots it walks never move.
+        auto& target = m_State->dispatching > 0 ? m_State->added : m_State->slots;
+        target.push_back(Slot{id, std::move(handler), true});
         return Subscription(std::weak_ptr<detail::EventStateBase>(m_State), id);
     }
 
@@ -90,10 +92,10 @@ public:
         std::shared_ptr<State> state = m_State;  // a handler may destroy the event's owner
         const size_t count = state->slots.size();
         ++state->dispatching;
-        for (size_t i = 0; i < count && i < state->slots.size(); ++i) {
-            if (!state->slots[i].alive) continue;
-            Handler fn = state->slots[i].fn;  // the slot may be removed while it runs
-            fn(args...);
+        // Slots neither move nor disappear during a dispatch (removal only marks them), so
+        // each handler is called in place.
+        for (size_t i = 0; i < count; ++i) {
+            if (state->slots[i].alive) state->slots[i].fn(args...);
         }
         if (--state->dispatching == 0) state->Compact();
     }
@@ -105,12 +107,14 @@ public:
     // Whether any handler is registered.
     bool HasListeners() const { return ListenerCount() > 0; }
     size_t ListenerCount() const {
-        return static_cast<size_t>(std::count_if(m_State->slots.begin(), m_State->slots.end(),
-                                                 [](const Slot& s) { return s.alive; }));
+        auto alive = [](const Slot& s) { return s.alive; };
+        return static_cast<size_t>(std::count_if(m_State->slots.begin(), m_State->slots.end(), alive) +
+                                   std::count_if(m_State->added.begin(), m_State->added.end(), alive));
     }
     // Removes every handler; their subscriptions then remove nothing.
     void Clear() {
         for (Slot& s : m_State->slots) s.alive = false;
+        for (Slot& s : m_State->added) s.alive = false;
         m_State->Compact();
     }
 
@@ -122,10 +126,14 @@ private:
     };
     struct State : detail::EventStateBase {
         std::vector<Slot> slots;
+        std::vector<Slot> added;  // handlers added during a dispatch, joined after it
         uint64_t nextId = 1;
         int dispatching = 0;
         void Remove(uint64_t id) override {
             for (Slot& s : slots) {
+                if (s.id == id) s.alive = false;
+            }
+            for (Slot& s : added) {
                 if (s.id == id) s.alive = false;
             }
             Compact();
@@ -133,6 +141,10 @@ private:
         void Compact() {
             if (dispatching > 0) return;
             slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.alive; }), slots.end());
+            for (Slot& s : added) {
+                if (s.alive) slots.push_back(std::move(s));
+            }
+            added.clear();
         }
     };
     std::shared_ptr<State> m_State;
