@@ -10,10 +10,8 @@ void Debug::LogWarning(const std::string& message) { Write(LogLevel::Warning, me
 void Debug::LogError(const std::string& message) { Write(LogLevel::Error, message); }
 
 void Debug::Write(LogLevel level, const std::string& message) {
-    if (s_Echo) {
-        const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "";
-        std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
-    }
+    // The line goes out exactly as written (tags and all); the level travels to sinks.
+    if (s_Echo) std::fprintf(stderr, "%s\n", message.c_str());
     // A sink may remove itself while writing; walk a copy.
     const std::vector<LogSink*> sinks = s_Sinks;
     LogEntry entry{level, message};

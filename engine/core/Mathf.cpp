@@ -45,14 +45,14 @@ float Grad(uint8_t hash, float x, float y) {
 float Mathf::PerlinNoise(float x, float y) {
     const auto& p = Permutation();
     const float fx = std::floor(x), fy = std::floor(y);
-    const int xi = static_cast<int>(static_cast<int64_t>(fx) & 255);
-    const int yi = static_cast<int>(static_cast<int64_t>(fy) & 255);
+    const size_t xi = static_cast<size_t>(static_cast<int64_t>(fx) & 255);
+    const size_t yi = static_cast<size_t>(static_cast<int64_t>(fy) & 255);
     const float dx = x - fx, dy = y - fy;
     const float u = Fade(dx), v = Fade(dy);
-    const uint8_t aa = p[static_cast<size_t>(p[static_cast<size_t>(xi)] + yi)];
-    const uint8_t ab = p[static_cast<size_t>(p[static_cast<size_t>(xi)] + yi + 1)];
-    const uint8_t ba = p[static_cast<size_t>(p[static_cast<size_t>(xi + 1)] + yi)];
-    const uint8_t bb = p[static_cast<size_t>(p[static_cast<size_t>(xi + 1)] + yi + 1)];
+    const uint8_t aa = p[p[xi] + yi];
+    const uint8_t ab = p[p[xi] + yi + 1];
+    const uint8_t ba = p[p[xi + 1] + yi];
+    const uint8_t bb = p[p[xi + 1] + yi + 1];
     const float x1 = LerpUnclamped(Grad(aa, dx, dy), Grad(ba, dx - 1.0f, dy), u);
     const float x2 = LerpUnclamped(Grad(ab, dx, dy - 1.0f), Grad(bb, dx - 1.0f, dy - 1.0f), u);
     const float n = LerpUnclamped(x1, x2, v);  // within about [-1, 1]

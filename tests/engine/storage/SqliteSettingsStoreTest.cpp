@@ -129,7 +129,7 @@ TEST_F(SqliteSettingsStoreTest, EveryTypeRoundTripsExactlyThroughReopen) {
         "it's'); DROP TABLE settings; --",
         "\xe5\x90\x8d\xe5\x89\x8d \xf0\x9f\x8e\xae",  // CJK and an emoji
         std::string("nul\0inside", 10),
-        std::string("\xff\xfe not utf-8 \x80", 15),
+        std::string("\xff\xfe not utf-8 \x80", 14),
         std::string(100000, 'x'),
     };
 
