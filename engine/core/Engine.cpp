@@ -198,16 +198,8 @@ void Engine::DestroyImmediate(GameObject& object) {
 
 void Engine::TearDown(GameObject& object) {
     if (object.m_TornDown) return;
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        subtree.push_back(go);
-        go->m_Destroying = true;
-        const auto& kids = go->m_Transform.m_Children;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
-    }
+    const std::vector<GameObject*> subtree = object.Subtree();
+    for (GameObject* go : subtree) go->m_Destroying = true;
     for (GameObject* go : subtree) {
         for (const auto& c : go->m_Components) Disable(*c);
     }

@@ -10,36 +10,42 @@
 
 namespace rf {
 
-// Every component of type T in the loaded scenes (active scene first, then the persistent
-// one), in creation order. Objects being destroyed are left out; inactive ones on request.
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> found;
+// Calls `fn` with every object of the loaded scenes (active scene first, then the
+// persistent one) in creation order, leaving out objects being destroyed and, unless asked,
+// inactive ones; stops when `fn` returns true.
+template <class Fn>
+void ForEachLoadedObject(bool includeInactive, Fn&& fn) {
     Engine* engine = Engine::Current();
-    if (!engine) return found;
+    if (!engine) return;
     for (Scene* scene : {&engine->scenes().activeScene(), &engine->scenes().persistentScene()}) {
         for (const auto& go : scene->objects()) {
             if (go->IsDestroying()) continue;
             if (!includeInactive && !go->activeInHierarchy()) continue;
-            go->GetComponents<T>(found);
+            if (fn(*go)) return;
         }
     }
+}
+
+// Every component of type T in the loaded scenes, in creation order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> found;
+    ForEachLoadedObject(includeInactive, [&](GameObject& go) {
+        go.GetComponents<T>(found);
+        return false;
+    });
     return found;
 }
 
 // The first component of type T in the loaded scenes, or nullptr.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    for (Scene* scene : {&engine->scenes().activeScene(), &engine->scenes().persistentScene()}) {
-        for (const auto& go : scene->objects()) {
-            if (go->IsDestroying()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
-            if (T* t = go->GetComponent<T>()) return t;
-        }
-    }
-    return nullptr;
+    T* found = nullptr;
+    ForEachLoadedObject(includeInactive, [&](GameObject& go) {
+        found = go.GetComponent<T>();
+        return found != nullptr;
+    });
+    return found;
 }
 
 // The unqualified name of a type as written in code ("FSMManager"), for messages and

@@ -28,6 +28,19 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return engine->scenes().activeScene().CreateObject(name, nullptr);
 }
 
+std::vector<GameObject*> GameObject::Subtree() {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        out.push_back(go);
+        const auto& kids = go->m_Transform.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return out;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_GameObject = this;

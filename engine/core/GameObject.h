@@ -90,6 +90,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    // This object and everything below it, parents before children, in sibling order.
+    std::vector<GameObject*> Subtree();
 
     // The template this object was instantiated from, if any (lets it be cloned).
     const Template* sourceTemplate() const { return m_SourceTemplate.get(); }

@@ -172,24 +172,13 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     Finish(*state);
 }
 
-void RoutineScheduler::Tick() {
-    ++m_Depth;
-    const size_t count = m_Routines.size();
-    for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = m_Routines[i];
-        if (state->done || state->running) continue;
-        if (state->owner && !state->owner->ptr) {
-            Finish(*state);
-            continue;
-        }
-        if (Ready(*state, false)) Resume(state);
-    }
-    --m_Depth;
-    Compact();
-}
+void RoutineScheduler::Tick() { Pass(false); }
 
-void RoutineScheduler::TickEndOfFrame() {
+void RoutineScheduler::TickEndOfFrame() { Pass(true); }
+
+void RoutineScheduler::Pass(bool endOfFrame) {
     ++m_Depth;
+    // Routines started during the pass ran their first step already; they wait for the next.
     const size_t count = m_Routines.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> state = m_Routines[i];
@@ -198,7 +187,7 @@ void RoutineScheduler::TickEndOfFrame() {
             Finish(*state);
             continue;
         }
-        if (Ready(*state, true)) Resume(state);
+        if (Ready(*state, endOfFrame)) Resume(state);
     }
     --m_Depth;
     Compact();

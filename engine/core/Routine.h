@@ -158,6 +158,7 @@ public:
 private:
     friend struct Routine::promise_type;
     std::shared_ptr<RoutineState> StartState(Routine::Handle handle, std::shared_ptr<HandleBlock> owner);
+    void Pass(bool endOfFrame);
     void Resume(const std::shared_ptr<RoutineState>& state);
     bool Ready(RoutineState& state, bool endOfFrame) const;
     void Finish(RoutineState& state);

@@ -46,14 +46,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::MoveSubtreeTo(GameObject& root, Scene& target) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        subtree.push_back(go);
-        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
-    }
+    const std::vector<GameObject*> subtree = root.Subtree();
     for (GameObject* go : subtree) {
         auto it = std::find_if(m_Objects.begin(), m_Objects.end(), [&](const auto& p) { return p.get() == go; });
         if (it == m_Objects.end()) continue;
