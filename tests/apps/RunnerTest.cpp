@@ -70,6 +70,41 @@ TEST_F(RunnerTest, TheLevelFlagAndTheCohortReachTheGame) {
     EXPECT_EQ(r["analytics"][0]["params"]["LevelNumber"], 7);
 }
 
+TEST_F(RunnerTest, TheSameSeedGivesTheSameRun) {
+    auto run = [&](const std::string& name) {
+        const fs::path report = dir / (name + ".json");
+        EXPECT_EQ(Run("--frames 600 --seed 11 --quiet --data-dir " + (dir / name).string() + " --report " +
+                      report.string()),
+                  0);
+        auto r = nlohmann::json::parse(Slurp(report));
+        r.erase("timings");
+        return r;
+    };
+    const auto a = run("a");
+    const auto b = run("b");
+    EXPECT_EQ(a, b);
+    EXPECT_GE(a["analytics"].size(), 3u);  // the demo pressed Play and restarted
+}
+
+TEST_F(RunnerTest, ACorruptSettingsFileIsMovedAsideAndTheGameStartsFresh) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    {
+        std::ofstream garbage(data / "settings.db", std::ios::binary);
+        garbage << "this is not a database, just bytes left by a broken disk";
+    }
+    const fs::path report = dir / "r.json";
+    ASSERT_EQ(Run("--headless --frames 10 --data-dir " + data.string() + " --report " + report.string()), 0)
+        << Slurp(dir / "out.txt");
+    const auto r = nlohmann::json::parse(Slurp(report));
+    EXPECT_EQ(r["analytics"][0]["params"]["LevelNumber"], 1);
+    bool movedAside = false;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        movedAside |= entry.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
+    }
+    EXPECT_TRUE(movedAside);
+}
+
 TEST_F(RunnerTest, BadArgumentsAreRefusedWithUsage) {
     EXPECT_EQ(Run("--frames lots"), 2);
     EXPECT_NE(Slurp(dir / "out.txt").find("--frames needs a whole number"), std::string::npos);
