@@ -46,6 +46,48 @@ void BM_Frame1000UpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000UpdatingObjects);
 
+struct Counter : rf::Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+struct Idle : rf::Component {};
+
+// The engine's own cost per updating component, without the work the component does.
+void BM_Frame1000TrivialUpdates(benchmark::State& state) {
+    auto engine = MakeEngine();
+    rf::Scene& scene = engine->scenes().activeScene();
+    for (int i = 0; i < 1000; ++i) scene.CreateObject("Obj")->AddComponent<Counter>();
+    engine->RunFrame(1.0f / 60.0f);
+    for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Frame1000TrivialUpdates);
+
+// 10,000 components without per-frame hooks cost nothing after their first frame.
+void BM_Frame10000IdleObjects(benchmark::State& state) {
+    auto engine = MakeEngine();
+    rf::Scene& scene = engine->scenes().activeScene();
+    for (int i = 0; i < 10000; ++i) scene.CreateObject("Obj")->AddComponent<Idle>();
+    engine->RunFrame(1.0f / 60.0f);
+    for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+}
+BENCHMARK(BM_Frame10000IdleObjects);
+
+// Building and tearing down a scene of 1,000 objects with two components each.
+void BM_LoadScene1000Objects(benchmark::State& state) {
+    auto engine = MakeEngine();
+    engine->scenes().RegisterScene("Big", [](rf::Scene& s) {
+        for (int i = 0; i < 1000; ++i) {
+            rf::GameObject* go = s.CreateObject("Obj");
+            go->AddComponent<Counter>();
+            go->AddComponent<Idle>();
+        }
+    });
+    for (auto _ : state) engine->scenes().LoadSceneImmediate("Big");
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_LoadScene1000Objects);
+
 void BM_Dispatch10000Events(benchmark::State& state) {
     rf::Event<int> ev;
     int sum = 0;
