@@ -30,6 +30,16 @@ std::unique_ptr<rf::Engine> MakeEngine() {
     return engine;
 }
 
+// An engine whose scene holds `count` objects with one T each, past their first frame.
+template <class T>
+std::unique_ptr<rf::Engine> EngineWith(int count) {
+    auto engine = MakeEngine();
+    rf::Scene& scene = engine->scenes().activeScene();
+    for (int i = 0; i < count; ++i) scene.CreateObject("Obj")->AddComponent<T>();
+    engine->RunFrame(1.0f / 60.0f);
+    return engine;
+}
+
 void BM_FrameEmptyScene(benchmark::State& state) {
     auto engine = MakeEngine();
     for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
@@ -37,10 +47,7 @@ void BM_FrameEmptyScene(benchmark::State& state) {
 BENCHMARK(BM_FrameEmptyScene);
 
 void BM_Frame1000UpdatingObjects(benchmark::State& state) {
-    auto engine = MakeEngine();
-    rf::Scene& scene = engine->scenes().activeScene();
-    for (int i = 0; i < 1000; ++i) scene.CreateObject("Obj")->AddComponent<Spinner>();
-    engine->RunFrame(1.0f / 60.0f);
+    auto engine = EngineWith<Spinner>(1000);
     for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -54,10 +61,7 @@ struct Idle : rf::Component {};
 
 // The engine's own cost per updating component, without the work the component does.
 void BM_Frame1000TrivialUpdates(benchmark::State& state) {
-    auto engine = MakeEngine();
-    rf::Scene& scene = engine->scenes().activeScene();
-    for (int i = 0; i < 1000; ++i) scene.CreateObject("Obj")->AddComponent<Counter>();
-    engine->RunFrame(1.0f / 60.0f);
+    auto engine = EngineWith<Counter>(1000);
     for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -65,10 +69,7 @@ BENCHMARK(BM_Frame1000TrivialUpdates);
 
 // 10,000 components without per-frame hooks cost nothing after their first frame.
 void BM_Frame10000IdleObjects(benchmark::State& state) {
-    auto engine = MakeEngine();
-    rf::Scene& scene = engine->scenes().activeScene();
-    for (int i = 0; i < 10000; ++i) scene.CreateObject("Obj")->AddComponent<Idle>();
-    engine->RunFrame(1.0f / 60.0f);
+    auto engine = EngineWith<Idle>(10000);
     for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
 }
 BENCHMARK(BM_Frame10000IdleObjects);
