@@ -56,6 +56,8 @@ protected:
     // Each time the component becomes enabled and active. The first call comes after Awake
     // of every component of the same build, so their on-creation state is ready.
     virtual void OnEnable() {}
+    // Once, right before the first OnEnable ("when first enabled"); same guarantees.
+    virtual void OnFirstEnable() {}
     // Once, before the first Update, at the start of the first frame it is enabled in.
     virtual void Start() {}
     // Each frame, in creation order. (The base versions of the three per-frame hooks only
@@ -83,18 +85,16 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend class Scene;
 
     GameObject* m_GameObject = nullptr;
-    uint64_t m_Sequence = 0;  // creation order across the engine
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool m_FirstEnableCalled = false;
     bool m_Destroying = false;
     bool m_DestroyCalled = false;
     bool m_HasUpdate = true, m_HasLateUpdate = true, m_HasFixedUpdate = true;
-    bool m_Registered = false;
 };
 
 }  // namespace rf

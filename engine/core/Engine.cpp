@@ -69,13 +69,11 @@ void Engine::SetSettings(std::unique_ptr<SettingsStore> store) {
 // Lifecycle --------------------------------------------------------------------------------
 
 void Engine::Register(Component& c) {
-    c.m_Sequence = m_NextSequence++;
     const Slot& slot = c.HandleBlockPtr();
     m_UpdateList.push_back(slot);
     m_LateList.push_back(slot);
     m_FixedList.push_back(slot);
     m_StartList.push_back(slot);
-    c.m_Registered = true;
 }
 
 void Engine::WakeOrQueue(Component& c) {
@@ -116,6 +114,10 @@ void Engine::Enable(Component& c) {
     if (c.m_EnableCalled || !c.m_Awoken || !c.m_Enabled || c.m_Destroying) return;
     if (!c.gameObject().activeInHierarchy()) return;
     c.m_EnableCalled = true;
+    if (!c.m_FirstEnableCalled) {
+        c.m_FirstEnableCalled = true;
+        Guarded(c, "OnFirstEnable", [&] { c.OnFirstEnable(); });
+    }
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -204,14 +206,7 @@ void Engine::TearDown(GameObject& object) {
         for (const auto& c : go->m_Components) Disable(*c);
     }
     for (GameObject* go : subtree) {
-        for (const auto& c : go->m_Components) {
-            c->m_Destroying = true;
-            m_Routines->StopAllOf(c.get());
-            if (c->m_Awoken && !c->m_DestroyCalled) {
-                c->m_DestroyCalled = true;
-                Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            }
-        }
+        for (const auto& c : go->m_Components) Finalize(*c);
     }
     object.m_Transform.DetachFromParent();
     for (GameObject* go : subtree) go->m_TornDown = true;
@@ -219,14 +214,18 @@ void Engine::TearDown(GameObject& object) {
 }
 
 void Engine::TearDown(Component& c) {
-    c.m_Destroying = true;
     Disable(c);
+    Finalize(c);
+    m_ListsDirty = true;
+}
+
+void Engine::Finalize(Component& c) {
+    c.m_Destroying = true;
     m_Routines->StopAllOf(&c);
     if (c.m_Awoken && !c.m_DestroyCalled) {
         c.m_DestroyCalled = true;
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
-    m_ListsDirty = true;
 }
 
 // Frame ------------------------------------------------------------------------------------

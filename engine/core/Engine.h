@@ -120,6 +120,8 @@ private:
     void OnObjectDeactivated(GameObject& object);
     void TearDown(GameObject& object);
     void TearDown(Component& c);
+    // Marks a disabled component dead, stops its routines and runs OnDestroy once.
+    void Finalize(Component& c);
     void RunHooks(FramePhase phase, float arg);
     void RunStarts();
     enum class ListKind { Update, Late, Fixed };
@@ -148,7 +150,6 @@ private:
     int m_NextHookId = 1;
     int m_ConstructionDepth = 0;
     double m_FixedAccumulator = 0.0;
-    uint64_t m_NextSequence = 1;
     bool m_ListsDirty = false;
     bool m_QuitRequested = false;
 };

@@ -96,7 +96,6 @@ void SceneManager::ProcessPendingLoad() {
         // for permission to replace the active scene.
         if (pending.operation->progress < 0.9f) {
             pending.operation->progress = 0.9f;
-            m_Pending->operation->progress = 0.9f;
             return;
         }
         if (!pending.operation->allowSceneActivation) return;

@@ -9,7 +9,6 @@
 
 namespace rf {
 
-class Object;
 class GameObject;
 class Component;
 class Transform;

@@ -9,9 +9,7 @@ void TorvoAdsManager::Awake() {
     isAdsAvailable = true;
 }
 
-void TorvoAdsManager::OnEnable() {
-    if (m_FirstEnableDone) return;
-    m_FirstEnableDone = true;
+void TorvoAdsManager::OnFirstEnable() {
     const GameType variant = m_MCInstance ? m_MCInstance->gameId : GameType::GAME_NORMAL;
     m_CurrentAdData = m_BaseAdData;
     for (const AdsABTest& entry : m_AdsDatas) {

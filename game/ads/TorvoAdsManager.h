@@ -33,8 +33,5 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-
-private:
-    bool m_FirstEnableDone = false;
+    void OnFirstEnable() override;
 };

@@ -13,9 +13,7 @@ void FSMManager::Awake() {
     m_SuccessView = SuccessView::Instance();
 }
 
-void FSMManager::OnEnable() {
-    if (m_FirstEnableDone) return;
-    m_FirstEnableDone = true;
+void FSMManager::OnFirstEnable() {
     ChangePhase(GamePhase::MAIN_MENU, false);
 }
 

@@ -36,9 +36,7 @@ void GameManager::Awake() {
     m_SkinManager = SkinManager::Instance();
 }
 
-void GameManager::OnEnable() {
-    if (m_FirstEnableDone) return;
-    m_FirstEnableDone = true;
+void GameManager::OnFirstEnable() {
     m_PhaseSub = FSMManager::onGamePhaseChanged.Add([this](GamePhase o, GamePhase n) { OnGamePhaseChanged(o, n); });
     if (FSMManager* fsm = m_FsmManager.Get()) fsm->ChangePhase(GamePhase::MAIN_MENU, false);
     if (FailureView* failure = m_FailureView.Get()) {

@@ -45,13 +45,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
+    void OnFirstEnable() override;
     void OnDestroySpecific() override;
 
 private:
     void ContinueRestart();
     void OnChestPanelComplete(const std::vector<std::shared_ptr<Chest>>& won);
 
-    bool m_FirstEnableDone = false;
     rf::Subscription m_PhaseSub, m_ReviveErrorSub, m_RestartSub, m_TrophySub, m_ChestSub;
 };

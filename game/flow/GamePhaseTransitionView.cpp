@@ -4,9 +4,7 @@
 
 #include "game/flow/FSMManager.h"
 
-void GamePhaseTransitionView::OnEnable() {
-    if (m_FirstEnableDone) return;
-    m_FirstEnableDone = true;
+void GamePhaseTransitionView::OnFirstEnable() {
     m_PhaseSub = FSMManager::onGamePhaseChanged.Add([this](GamePhase o, GamePhase n) { OnGamePhaseChanged(o, n); });
 }
 

@@ -11,7 +11,7 @@ public:
     std::vector<GamePhase> m_TargetGamePhases;
 
 protected:
-    void OnEnable() override;
+    void OnFirstEnable() override;
     void OnDestroy() override;
 
 private:

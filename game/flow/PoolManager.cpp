@@ -108,9 +108,7 @@ const Pool* PoolManager::GetPool(const std::string& name) const {
     return it == m_Pools.end() ? nullptr : &it->second;
 }
 
-void PoolGenerator::OnEnable() {
-    if (m_Done) return;
-    m_Done = true;
+void PoolGenerator::OnFirstEnable() {
     if (!m_PoolManager) m_PoolManager = PoolManager::Instance();
     PoolManager* manager = m_PoolManager.Get();
     if (!manager) {

@@ -58,8 +58,5 @@ public:
     rf::Ref<PoolManager> m_PoolManager;
 
 protected:
-    void OnEnable() override;
-
-private:
-    bool m_Done = false;
+    void OnFirstEnable() override;
 };

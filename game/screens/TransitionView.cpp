@@ -7,9 +7,7 @@ void TransitionView::Awake() {
     if (rf::RectTransform* r = m_RectTransform.Get()) m_EndPos = r->anchoredPosition;
 }
 
-void TransitionView::OnEnable() {
-    if (m_FirstEnableDone) return;
-    m_FirstEnableDone = true;
+void TransitionView::OnFirstEnable() {
     TransitionShow();
 }
 

@@ -30,7 +30,7 @@ public:
 protected:
     // Takes the panel's rectangle and its authored position.
     void Awake() override;
-    void OnEnable() override;
+    void OnFirstEnable() override;
     // The base clean-up: stops the running slide.
     void OnDestroy() override;
     int Axis() const { return m_TransitionType == ETransitionType::HORIZONTAL ? 0 : 1; }
@@ -38,5 +38,4 @@ protected:
     rf::Ref<rf::RectTransform> m_RectTransform;
     glm::vec2 m_EndPos{0.0f};
     rf::TweenHandle m_Slide;
-    bool m_FirstEnableDone = false;
 };
