@@ -22,6 +22,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/MainMenuView.h"
+#include "game/tower/Base.h"  // the report's "tower" key
 #include "sdk/Gravlin.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,14 @@ nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
         events.push_back({{"name", e.name}, {"params", e.params.ToJson()}});
     }
     r["analytics"] = events;
+    // The tower built for the level.
+    if (Base* base = Base::Instance()) {
+        const auto& pools = base->poolCounts();
+        r["tower"] = {{"levelIndex", Base::currentLevel},
+                      {"kind", base->levelKind()},
+                      {"layers", base->platforms.size() > 0 ? base->platforms.size() - 1 : 0},
+                      {"pools", {{"begin", pools[0]}, {"easy", pools[1]}, {"mid", pools[2]}, {"hard", pools[3]}}}};
+    }
     r["timings"] = {{"wallSeconds", wallSeconds}, {"simulatedSeconds", engine.clock().unscaledTime}};
     return r;
 }
