@@ -157,7 +157,7 @@ void Base::CreateLevel() {
     };
 
     for (int i = 0; i <= N; ++i) {
-        LayerRecord rec{Pool::Finish, "", 0.0f, 0.0f, ""};
+        LayerRecord rec{Pool::Finish, "", 0.0f, 0.0f, 0.0f, ""};
         const rf::Template* chosen = nullptr;
         if (i < B) {
             rec.pool = Pool::Begin;
@@ -165,7 +165,8 @@ void Base::CreateLevel() {
             rec.y = currentYOffset;
             rec.angle = constructAngle;
             GeneratePlatform(*chosen);
-            constructAngle += RandomSign() * static_cast<float>(rf::Random::Range(20, 60));
+            rec.angleStep = RandomSign() * static_cast<float>(rf::Random::Range(20, 60));
+            constructAngle += rec.angleStep;
             currentYOffset -= 15.0f;
         } else if (i < B + E) {
             rec.pool = Pool::Easy;
@@ -173,11 +174,13 @@ void Base::CreateLevel() {
             rec.y = currentYOffset;
             rec.angle = constructAngle;
             GeneratePlatform(*chosen);
-            constructAngle += RandomSign() * static_cast<float>(rf::Random::Range(60, 80));
+            rec.angleStep = RandomSign() * static_cast<float>(rf::Random::Range(60, 80));
+            constructAngle += rec.angleStep;
             currentYOffset -= 15.0f;
         } else if (i < B + E + M && isMidAvailable) {
             rec.pool = Pool::Mid;
-            constructAngle += RandomSign() * static_cast<float>(rf::Random::Range(80, 120));
+            rec.angleStep = RandomSign() * static_cast<float>(rf::Random::Range(80, 120));
+            constructAngle += rec.angleStep;
             if (rf::Random::Range(0, 100) < 5) {
                 chosen = &from(begin);
             } else if (rf::Random::Range(0, 100) < 5) {
@@ -200,7 +203,8 @@ void Base::CreateLevel() {
             currentYOffset -= 17.5f;
         } else if (i < N && isHardAvailable) {
             rec.pool = Pool::Hard;
-            constructAngle += RandomSign() * static_cast<float>(rf::Random::Range(90, 180));
+            rec.angleStep = RandomSign() * static_cast<float>(rf::Random::Range(90, 180));
+            constructAngle += rec.angleStep;
             if (rf::Random::Range(0, 100) < 5) {
                 chosen = &from(mid);
             } else if (rf::Random::Range(0, 100) < 5) {
@@ -225,7 +229,8 @@ void Base::CreateLevel() {
             currentYOffset -= 18.0f;
         } else {
             rec.pool = Pool::Finish;
-            constructAngle += RandomSign() * static_cast<float>(rf::Random::Range(90, 180));
+            rec.angleStep = RandomSign() * static_cast<float>(rf::Random::Range(90, 180));
+            constructAngle += rec.angleStep;
             chosen = &finish;
             rec.y = currentYOffset;
             rec.angle = constructAngle;
@@ -350,7 +355,7 @@ void Base::BuildBonusTower(int length, bool trampolin) {
         layer->SetActive(true);
         ListenToItems(*layer);
         platforms.emplace_back(layer);
-        m_BuildLog.push_back({Pool::Mid, t.name, currentYOffset, last ? 0.0f : angle, ""});
+        m_BuildLog.push_back({Pool::Mid, t.name, currentYOffset, last ? 0.0f : angle, 0.0f, ""});
         currentYOffset -= std::max(gap, 10.0f);
         gap -= 0.6f;
     }
@@ -358,7 +363,7 @@ void Base::BuildBonusTower(int length, bool trampolin) {
         goal->transform().SetLocalPosition({0.0f, currentYOffset, 0.0f});
         finishCoordY = goal->transform().position().y;
         platforms.emplace_back(goal);
-        m_BuildLog.push_back({Pool::Finish, finish.name, currentYOffset, 0.0f, ""});
+        m_BuildLog.push_back({Pool::Finish, finish.name, currentYOffset, 0.0f, 0.0f, ""});
     }
     ResizeMainBranch();
 }

@@ -28,6 +28,7 @@ public:
         std::string templateName;
         float y;            // where the layer went
         float angle;        // its yaw, degrees
+        float angleStep;    // the turn drawn for this layer (before or after placing it)
         std::string pickup;  // "boost", "shield", "fever", "key" or ""
     };
 
