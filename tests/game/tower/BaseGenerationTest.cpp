@@ -85,12 +85,15 @@ TEST_F(BaseGenerationTest, SpacingAndAngleStepsGrowWithDifficulty) {
             const int step = static_cast<int>(std::fabs(log[i].angleStep));
             EXPECT_GE(step, r.lo);
             EXPECT_LT(step, r.hi);
-            if (i + 1 < log.size()) EXPECT_FLOAT_EQ(log[i].y - log[i + 1].y, r.spacing);
+            if (i + 1 < log.size()) {
+                EXPECT_FLOAT_EQ(log[i].y - log[i + 1].y, r.spacing);
+            }
             // The record is what was built: the layer object sits there.
             const rf::GameObject* layer = base.platforms[i + 1].Get();
             ASSERT_NE(layer, nullptr);
             EXPECT_FLOAT_EQ(layer->transform().localPosition().y, log[i].y);
-            EXPECT_NEAR(Yaw(*layer), std::fmod(std::fmod(log[i].angle, 360.0f) + 360.0f, 360.0f), 0.01f);
+            const float off = std::fmod(std::fabs(Yaw(*layer) - log[i].angle), 360.0f);
+            EXPECT_NEAR(std::min(off, 360.0f - off), 0.0f, 0.01f);
         }
         EXPECT_FLOAT_EQ(base.finishCoordY, log.back().y);
         EXPECT_FLOAT_EQ(base.currentYOffset, log.back().y) << "the goal does not move the offset";
