@@ -111,13 +111,14 @@ LayerDef ReadLayer(const std::string& name, const json& j, const TowerData& d) {
     int n = 0;
     for (const json& s : j.value("sectors", json::array())) {
         const std::string kind = s.value("kind", std::string("solid"));
-        covered.push_back({s.value("from", 0.0f), s.value("to", 0.0f)});
-        if (kind == "gap") continue;
-        if (!FindKind(kind)) {
+        if (kind != "gap" && !FindKind(kind)) {
+            // Left to the solid fill, so a typo never opens a hole in the ring.
             rf::Debug::LogError("[TowerContent] layer " + name + ": unknown sector kind \"" + kind +
-                            "\"; use solid, gap, danger, breakable, sticky, switch or goal");
+                                "\"; use solid, gap, danger, breakable, sticky, switch or goal");
             continue;
         }
+        covered.push_back({s.value("from", 0.0f), s.value("to", 0.0f)});
+        if (kind == "gap") continue;
         layer.pieces.push_back(ReadPiece(s, d, kind + std::to_string(n++)));
     }
     for (const json& i : j.value("items", json::array())) {
