@@ -7,6 +7,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RingSectorCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/resources/Resources.h"
 #include "game/tower/Base.h"
 #include "game/tower/GamePlatformItemView.h"
@@ -153,6 +156,26 @@ rf::GameObject* BuildPiece(rf::GameObject& parent, const PieceDef& p, const Towe
     shape->endAngle = p.to;
     shape->size = p.size;
     shape->isTrigger = p.trigger;
+    // The collider has the shape that is drawn.
+    rf::Collider* collider = nullptr;
+    if (p.mesh == "ringSector") {
+        auto* c = go->AddComponent<rf::RingSectorCollider>();
+        c->innerRadius = d.innerRadius;
+        c->outerRadius = d.outerRadius;
+        c->startAngle = p.from;
+        c->endAngle = p.to;
+        c->thickness = d.thickness;
+        collider = c;
+    } else if (p.mesh == "box") {
+        auto* c = go->AddComponent<rf::BoxCollider>();
+        c->size = p.size;
+        collider = c;
+    } else if (p.mesh == "sphere") {
+        auto* c = go->AddComponent<rf::SphereCollider>();
+        c->radius = p.size.x * 0.5f;
+        collider = c;
+    }
+    if (collider) collider->isTrigger = p.trigger;
     if (p.mesh != "ringSector") {
         const float a = glm::radians(p.angle);
         go->transform().SetLocalPosition({std::sin(a) * p.radius, p.y, std::cos(a) * p.radius});
@@ -196,6 +219,7 @@ void BuildLayer(rf::GameObject& root, const LayerDef& layer, const TowerData& d)
         if (item.anchor == "puncher") {
             auto* puncher = holder->AddComponent<PuncherAnchor>();
             puncher->Glove = go;
+            puncher->Collider = go->GetComponent<rf::Collider>();
             puncher->PunchWait = item.punchWait;
         } else if (item.anchor == "rotator") {
             holder->AddComponent<RotatorAnchor>();

@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
 #include "game/config/OstrelFlowManager.h"
 #include "game/flow/EventManager.h"
@@ -451,9 +453,14 @@ void Base::CleanUpCoins() {
 
 void Base::OnPlatformItemHitted(GamePlatformItemType type) {
     switch (type) {
-        case GamePlatformItemType::Breakable:
-            // The upward push of a breakable tile is applied by the ball's rigid body.
+        case GamePlatformItemType::Breakable: {
+            // A broken tile throws the ball up at twice gravity for the next step.
+            mc* ball = mc::Instance();
+            if (rf::Rigidbody* body = ball ? ball->GetComponent<rf::Rigidbody>() : nullptr) {
+                body->AddForce(-2.0f * rf::Physics::gravity, rf::ForceMode::Acceleration);
+            }
             break;
+        }
         case GamePlatformItemType::Coin: {
             bonusCoinCounter += 1;
             if (mc* ball = mc::Instance(); ball && ball->bonusScoreText) {

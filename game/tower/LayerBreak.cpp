@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 
 rf::Routine destroyLayerRoutine(rf::Ref<rf::GameObject> layer, float gravityY) {
     if (!layer) co_return;
@@ -12,6 +13,10 @@ rf::Routine destroyLayerRoutine(rf::Ref<rf::GameObject> layer, float gravityY) {
         std::vector<rf::Transform*> children = layer->transform().children();
         for (rf::Transform* child : children) {
             rf::GameObject& piece = child->gameObject();
+            // A falling piece no longer touches the ball.
+            std::vector<rf::Collider*> colliders;
+            piece.GetComponents<rf::Collider>(colliders);
+            for (rf::Collider* c : colliders) c->SetEnabled(false);
             pieces.emplace_back(&piece);
             child->SetParent(nullptr, true);
         }

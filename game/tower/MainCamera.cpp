@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/flow/GameType.h"
 #include "game/screens/FailureView.h"
 #include "game/tower/mc.h"
@@ -58,6 +59,12 @@ float MainCamera::BallVelocityY() {
     rf::GameObject* ball = mcGO.Get();
     if (!ball) return 0.0f;
     const float y = ball->transform().position().y;
+    if (const rf::Rigidbody* body = ball->GetComponent<rf::Rigidbody>()) {
+        m_PreviousBallY = y;
+        m_HasPreviousBall = true;
+        return body->velocity.y;
+    }
+    // A ball without a body (moved by hand) is measured frame to frame.
     const float dt = rf::Time::deltaTime();
     const float v = (m_HasPreviousBall && dt > 0.0f) ? (y - m_PreviousBallY) / dt : 0.0f;
     m_PreviousBallY = y;

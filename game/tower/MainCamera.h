@@ -64,7 +64,7 @@ private:
     rf::Routine ShakeRoutine(float time, float frequency, float amplitudeFactor);
     rf::Routine GoUpRoutine();
     rf::Subscription m_ReviveSub;
-    // The ball's vertical speed this frame.
+    // The ball's vertical speed: its body's, or measured between frames.
     float BallVelocityY();
     float m_PreviousBallY = 0.0f;
     bool m_HasPreviousBall = false;

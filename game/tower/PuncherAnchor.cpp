@@ -21,13 +21,13 @@ rf::Routine PuncherAnchor::Cycle() {
         }
     };
     for (;;) {
-        if (rf::Component* c = Collider.Get()) c->SetEnabled(false);
+        if (rf::Collider* c = Collider.Get()) c->SetEnabled(false);
         elapsed = 0.0f;
         while (elapsed < 1.0f) {
             co_await rf::NextFrame{};
             elapsed += PunchWait > 0.0f ? rf::Time::deltaTime() / PunchWait : 1.0f;
         }
-        if (rf::Component* c = Collider.Get()) c->SetEnabled(true);
+        if (rf::Collider* c = Collider.Get()) c->SetEnabled(true);
         co_await move(home, out, 1.0f, rf::Ease::OutElastic);
         co_await move(out, home, 0.5f, rf::Ease::OutQuad);
     }

@@ -24,8 +24,8 @@ public:
     int direction = 1;
     // The bonus round's coin count label.
     rf::Ref<rf::Text> bonusScoreText;
-    // Vertical gravity of the world the ball falls in (normal play).
-    static float GravityY() { return -140.0f; }
+    // Vertical gravity of the world the ball falls in.
+    static float GravityY();
 
     // Coins, loaded from "currency" (a new player gets the skin catalogue's starting coins).
     int Currency = 0;
