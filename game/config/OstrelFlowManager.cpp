@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/ConfigManager.h"
 #include "game/tower/Base.h"
 #include "sdk/Gravlin.h"
 
@@ -11,7 +12,15 @@ bool InCohort() { return Gravlin::GetPlayerCohort() == "OSTREL_FLOW"; }
 
 void OstrelFlowManager::Bootstrap() {
     if (!InCohort() || _initialised) return;
-    Init();
+    if (ConfigManager::Initialised()) {
+        Init();
+        return;
+    }
+    s_OnConfigInit = ConfigManager::OnInit.Add([] {
+        s_OnConfigInit.Reset();
+        Init();
+    });
+    s_OnConfigError = ConfigManager::OnError.Add([](const std::string&) { s_OnConfigError.Reset(); });
 }
 
 void OstrelFlowManager::Init() { _pieces.clear(); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Event.h"
+
 #include "game/tower/GamePiece.h"
 #include "game/tower/GamePlatformItemType.h"
 
@@ -17,7 +19,8 @@ public:
     // Guards Bootstrap; never set, so every Bootstrap in the cohort rebuilds the list.
     static inline bool _initialised = false;
 
-    // Called by the tower controller on creation: in the cohort, rebuilds the piece list.
+    // Called by the tower controller on creation: in the cohort, rebuilds the piece list
+    // now when the configuration is ready, else once it is.
     static void Bootstrap();
     // Rebuilds `_pieces` from the game-piece records (none yet: the list stays empty).
     static void Init();
@@ -25,4 +28,9 @@ public:
     static bool CheckUnlock(GamePlatformItemType type);
     // The game-piece id that governs `type` ("boxer"), or nullptr when none does.
     static const char* PieceId(GamePlatformItemType type);
+
+private:
+    // Waiting for the configuration; each handler removes only itself.
+    static inline rf::Subscription s_OnConfigInit;
+    static inline rf::Subscription s_OnConfigError;
 };
