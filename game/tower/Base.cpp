@@ -387,7 +387,6 @@ void Base::CreateLevel(int levelId) {
     tower->transform().SetLocalPosition(glm::vec3(0.0f));
     for (rf::Transform* child : tower->transform().children()) {
         if (child->gameObject().CompareTag("Boost")) continue;
-        ListenToItems(child->gameObject());
         platforms.emplace_back(&child->gameObject());
         currentYOffset -= 18.0f;
     }
