@@ -52,21 +52,56 @@ double Mixer::TimeOf(VoiceId id) const {
 float Mixer::SoftClip(float x) {
     const float a = std::fabs(x);
     if (a <= kKnee) return x;
-    // Same slope as the identity at the knee, so the bend adds no click.
-    const float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    // u / (1 + u) leaves the knee with the identity's slope (no audible corner) and
+    // approaches 1; it costs one division where tanh would cost far more per sample.
+    const float u = (a - kKnee) / (1.0f - kKnee);
+    const float bent = kKnee + (1.0f - kKnee) * (u / (1.0f + u));
     return std::copysign(std::fmin(bent, 1.0f), x);
 }
+
+namespace {
+
+// Interpolated frame of a clip at `pos` (< total); past the last frame comes the first
+// when looping and silence otherwise, so a loop joins up and a one-shot fades into its end.
+inline void Fetch(const float* data, int inCh, int total, bool loop, double pos, float& l, float& r) {
+    const int a = static_cast<int>(pos);
+    const float f = static_cast<float>(pos - a);
+    const int b = a + 1 < total ? a + 1 : (loop ? 0 : -1);
+    if (inCh == 1) {
+        const float sa = data[a];
+        const float sb = b >= 0 ? data[b] : 0.0f;
+        l = r = sa + (sb - sa) * f;
+    } else {
+        const float la = data[2 * a], ra = data[2 * a + 1];
+        const float lb = b >= 0 ? data[2 * b] : 0.0f, rb = b >= 0 ? data[2 * b + 1] : 0.0f;
+        l = la + (lb - la) * f;
+        r = ra + (rb - ra) * f;
+    }
+}
+
+inline void Put(float* out, int outCh, float l, float r, float gain) {
+    if (outCh == 2) {
+        out[0] += l * gain;
+        out[1] += r * gain;
+    } else {
+        out[0] += 0.5f * (l + r) * gain;
+    }
+}
+
+}  // namespace
 
 bool Mixer::MixVoice(Voice& v, int frames, float gain) {
     const AudioClip& clip = *v.clip;
     const float* data = clip.data().data();
     const int total = clip.samples();
     const int inCh = clip.channels();
+    const int outCh = m_Channels;
     const double step = v.settings.pitch * static_cast<double>(clip.frequency()) / m_SampleRate;
     const bool loop = v.settings.loop;
     double pos = v.position;
     float* out = m_Sum.data();
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    while (i < frames) {
         if (pos >= total) {
             if (!loop) {
                 v.position = pos;
@@ -74,34 +109,50 @@ bool Mixer::MixVoice(Voice& v, int frames, float gain) {
             }
             pos = std::fmod(pos, static_cast<double>(total));
         }
-        const int a = static_cast<int>(pos);
-        const float f = static_cast<float>(pos - a);
-        // The sample after the last is the first when looping and silence otherwise, so a
-        // loop joins up and a one-shot fades into its end.
-        const int b = a + 1 < total ? a + 1 : (loop ? 0 : -1);
-        if (inCh == 1) {
-            const float sa = data[a];
-            const float sb = b >= 0 ? data[b] : 0.0f;
-            const float s = (sa + (sb - sa) * f) * gain;
-            for (int c = 0; c < m_Channels; ++c) out[c] += s;
-        } else {
-            const float la = data[2 * a], ra = data[2 * a + 1];
-            const float lb = b >= 0 ? data[2 * b] : 0.0f, rb = b >= 0 ? data[2 * b + 1] : 0.0f;
-            const float l = (la + (lb - la) * f) * gain;
-            const float r = (ra + (rb - ra) * f) * gain;
-            if (m_Channels == 2) {
-                out[0] += l;
-                out[1] += r;
-            } else {
-                out[0] += 0.5f * (l + r);
-            }
+        // The run of frames whose both neighbours lie inside the clip: no end checks there.
+        const double safeEnd = total - 1;
+        int run = 0;
+        if (pos < safeEnd) {
+            run = frames - i;
+            if (step > 0.0) run = static_cast<int>(std::min<double>(run, std::ceil((safeEnd - pos) / step)));
         }
-        out += m_Channels;
-        pos += step;
+        if (run > 0) {
+            const double start = pos;
+            if (inCh == 1 && outCh == 2) {
+                // The common case (mono effects, stereo out) in a loop the compiler can keep
+                // in registers: the clip and the sum never overlap.
+                const float* __restrict src = data;
+                float* __restrict dst = out;
+                for (int k = 0; k < run; ++k) {
+                    const double p = start + k * step;
+                    const int a = static_cast<int>(p);
+                    const float f = static_cast<float>(p - a);
+                    const float s = (src[a] + (src[a + 1] - src[a]) * f) * gain;
+                    dst[2 * k] += s;
+                    dst[2 * k + 1] += s;
+                }
+                out += 2 * run;
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    float l, r;
+                    Fetch(data, inCh, total, loop, start + k * step, l, r);
+                    Put(out, outCh, l, r, gain);
+                    out += outCh;
+                }
+            }
+            pos = start + run * step;
+            i += run;
+        } else {
+            float l, r;
+            Fetch(data, inCh, total, loop, pos, l, r);
+            Put(out, outCh, l, r, gain);
+            out += outCh;
+            pos += step;
+            ++i;
+        }
     }
     v.position = pos;
-    if (pos >= total && !loop) return false;
-    return true;
+    return !(pos >= total && !loop);
 }
 
 void Mixer::Mix(float* out, int frames, float masterVolume) {

@@ -45,7 +45,7 @@ public:
     // `masterVolume`, and advances every voice; finished voices are dropped.
     void Mix(float* out, int frames, float masterVolume = 1.0f);
 
-    // The output curve: the identity up to kKnee, then a tanh shoulder that approaches 1.
+    // The output curve: the identity up to kKnee, then a smooth shoulder that approaches 1.
     static float SoftClip(float x);
 
 private:
