@@ -65,10 +65,12 @@ BENCHMARK(BM_Particles10000UpdateLocalToWorld)->Unit(benchmark::kMicrosecond);
 // 32 looping voices at assorted pitches and volumes, mixed to stereo for one 1/60 s frame.
 void BM_Mix32VoicesOneFrame(benchmark::State& state) {
     std::vector<float> tone(44100);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 44100.0f);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / 44100.0f);
     const auto clip = rf::AudioClip::FromSamples("tone", std::move(tone), 1, 44100);
     rf::Mixer mixer(44100, 2);
-    for (int i = 0; i < 32; ++i) mixer.Play(clip, {.volume = 0.3f + 0.02f * i, .pitch = 0.75f + 0.025f * i, .loop = true});
+    for (int i = 0; i < 32; ++i)
+        mixer.Play(clip, {.volume = 0.3f + 0.02f * i, .pitch = 0.75f + 0.025f * i, .loop = true});
     constexpr int kFrames = 735;  // 44100 / 60
     std::vector<float> out(kFrames * 2);
     for (auto _ : state) {

@@ -1,7 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -19,9 +18,13 @@ glm::vec4 AnimationTrack::Sample(float time) const {
     const AnimKey& b = keys[i];
     float f = (time - a.time) / (b.time - a.time);
     switch (a.interpolation) {
-        case KeyInterpolation::Step: return a.value;
-        case KeyInterpolation::Smooth: f = f * f * (3.0f - 2.0f * f); break;
-        case KeyInterpolation::Linear: break;
+        case KeyInterpolation::Step:
+            return a.value;
+        case KeyInterpolation::Smooth:
+            f = f * f * (3.0f - 2.0f * f);
+            break;
+        case KeyInterpolation::Linear:
+            break;
     }
     return a.value + (b.value - a.value) * f;
 }
@@ -82,7 +85,9 @@ bool ParseValue(const nlohmann::json& v, AnimProperty property, glm::vec4& out) 
 }  // namespace
 
 AnimationClip::ParseResult AnimationClip::FromJson(const std::string& text, const std::string& origin) {
-    auto fail = [&](const std::string& why) { return ParseResult{nullptr, "[AnimationClip:FromJson] " + origin + ": " + why}; };
+    auto fail = [&](const std::string& why) {
+        return ParseResult{nullptr, "[AnimationClip:FromJson] " + origin + ": " + why};
+    };
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
     auto clip = std::make_shared<AnimationClip>();
@@ -90,7 +95,8 @@ AnimationClip::ParseResult AnimationClip::FromJson(const std::string& text, cons
     if (doc.contains("loop") && !doc["loop"].is_boolean()) return fail("\"loop\" must be true or false");
     clip->loop = doc.value("loop", false);
     if (doc.contains("length")) {
-        if (!doc["length"].is_number() || doc["length"].get<float>() < 0.0f) return fail("\"length\" must be a number of seconds >= 0");
+        if (!doc["length"].is_number() || doc["length"].get<float>() < 0.0f)
+            return fail("\"length\" must be a number of seconds >= 0");
         clip->m_Length = doc["length"].get<float>();
     }
     if (!doc.contains("tracks") || !doc["tracks"].is_array()) return fail("\"tracks\" must be a list");
@@ -99,26 +105,30 @@ AnimationClip::ParseResult AnimationClip::FromJson(const std::string& text, cons
         const std::string where = "track " + std::to_string(ti);
         if (!t.is_object()) return fail(where + " is not an object");
         AnimProperty property;
-        if (!t.contains("property") || !t["property"].is_string() || !ParseProperty(t["property"].get<std::string>(), property))
+        if (!t.contains("property") || !t["property"].is_string() ||
+            !ParseProperty(t["property"].get<std::string>(), property))
             return fail(where + ": \"property\" must be position, rotation, scale, color or alpha");
         KeyInterpolation trackInterp = KeyInterpolation::Linear;
-        if (t.contains("interpolation") &&
-            (!t["interpolation"].is_string() || !ParseInterpolation(t["interpolation"].get<std::string>(), trackInterp)))
+        if (t.contains("interpolation") && (!t["interpolation"].is_string() ||
+                                            !ParseInterpolation(t["interpolation"].get<std::string>(), trackInterp)))
             return fail(where + ": \"interpolation\" must be linear, step or smooth");
         if (t.contains("path") && !t["path"].is_string()) return fail(where + ": \"path\" must be text");
-        if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) return fail(where + ": \"keys\" must be a non-empty list");
+        if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+            return fail(where + ": \"keys\" must be a non-empty list");
         std::vector<AnimKey> keys;
         for (size_t ki = 0; ki < t["keys"].size(); ++ki) {
             const nlohmann::json& k = t["keys"][ki];
             const std::string kwhere = where + " key " + std::to_string(ki);
             AnimKey key;
             key.interpolation = trackInterp;
-            if (!k.is_object() || !k.contains("time") || !k["time"].is_number()) return fail(kwhere + ": needs a \"time\" number");
+            if (!k.is_object() || !k.contains("time") || !k["time"].is_number())
+                return fail(kwhere + ": needs a \"time\" number");
             key.time = k["time"].get<float>();
             if (!k.contains("value") || !ParseValue(k["value"], property, key.value))
                 return fail(kwhere + ": \"value\" has the wrong shape for " + t["property"].get<std::string>());
             if (k.contains("interpolation") &&
-                (!k["interpolation"].is_string() || !ParseInterpolation(k["interpolation"].get<std::string>(), key.interpolation)))
+                (!k["interpolation"].is_string() ||
+                 !ParseInterpolation(k["interpolation"].get<std::string>(), key.interpolation)))
                 return fail(kwhere + ": \"interpolation\" must be linear, step or smooth");
             keys.push_back(key);
         }
@@ -130,12 +140,14 @@ AnimationClip::ParseResult AnimationClip::FromJson(const std::string& text, cons
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& relativePath) {
     if (relativePath.empty() || relativePath.front() == '/' || relativePath.find("..") != std::string::npos) {
-        Debug::LogError("[AnimationClip:Load] '" + relativePath + "' is not a path inside the assets folder; use one such as \"animations/ball_splash.json\"");
+        Debug::LogError("[AnimationClip:Load] '" + relativePath +
+                        "' is not a path inside the assets folder; use one such as \"animations/ball_splash.json\"");
         return nullptr;
     }
     const std::optional<std::string> text = Resources::Current().LoadText(relativePath);
     if (!text) {
-        Debug::LogError("[AnimationClip:Load] cannot read '" + Resources::Current().AssetPath(relativePath) + "'; check that the clip is shipped in the assets folder");
+        Debug::LogError("[AnimationClip:Load] cannot read '" + Resources::Current().AssetPath(relativePath) +
+                        "'; check that the clip is shipped in the assets folder");
         return nullptr;
     }
     ParseResult r = FromJson(*text, relativePath);

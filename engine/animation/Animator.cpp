@@ -1,7 +1,6 @@
 #include "engine/animation/Animator.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimatorBindings.h"
@@ -33,10 +32,12 @@ int Animator::AddLayer(const std::string& name) {
     return static_cast<int>(m_Layers.size()) - 1;
 }
 
-void Animator::AddState(const std::string& stateName, AnimationClipPtr clip, int layer, float stateSpeed, bool isDefault) {
+void Animator::AddState(const std::string& stateName, AnimationClipPtr clip, int layer, float stateSpeed,
+                        bool isDefault) {
     EnsureBaseLayer();
     if (layer < 0 || layer >= layerCount()) {
-        Debug::LogError("[Animator:AddState] '" + gameObject().name() + "' has no layer " + std::to_string(layer) + "; add it with AddLayer first");
+        Debug::LogError("[Animator:AddState] '" + gameObject().name() + "' has no layer " + std::to_string(layer) +
+                        "; add it with AddLayer first");
         return;
     }
     Layer& l = m_Layers[static_cast<size_t>(layer)];
@@ -64,11 +65,13 @@ bool Animator::LoadController(const std::string& relativePath) {
         return fail("expected an object with a \"layers\" list");
     bool ok = true;
     for (const nlohmann::json& l : doc["layers"]) {
-        if (!l.is_object() || !l.contains("name") || !l["name"].is_string()) return fail("every layer needs a \"name\"");
+        if (!l.is_object() || !l.contains("name") || !l["name"].is_string())
+            return fail("every layer needs a \"name\"");
         const int layer = AddLayer(l["name"].get<std::string>());
         const std::string def = l.value("default", std::string());
         for (const nlohmann::json& s : l.value("states", nlohmann::json::array())) {
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") || !s["clip"].is_string())
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") ||
+                !s["clip"].is_string())
                 return fail("every state needs a \"name\" and a \"clip\"");
             AnimationClipPtr clip = AnimationClip::Load(s["clip"].get<std::string>());
             ok = ok && clip != nullptr;
@@ -96,8 +99,8 @@ bool Animator::Find(const std::string& stateName, int layer, int& outLayer, int&
     for (int li = 0; li < layerCount(); ++li) {
         if (layer >= 0 && li != layer) continue;
         const std::string& ln = m_Layers[static_cast<size_t>(li)].name;
-        if (stateName.size() > ln.size() + 1 && stateName.compare(0, ln.size(), ln) == 0 && stateName[ln.size()] == '.' &&
-            findIn(li, stateName.substr(ln.size() + 1)))
+        if (stateName.size() > ln.size() + 1 && stateName.compare(0, ln.size(), ln) == 0 &&
+            stateName[ln.size()] == '.' && findIn(li, stateName.substr(ln.size() + 1)))
             return true;
     }
     for (int li = 0; li < layerCount(); ++li) {
@@ -137,8 +140,8 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
         for (const Layer& l : m_Layers)
             for (const State& s : l.states) known += (known.empty() ? "" : ", ") + l.name + "." + s.name;
         Debug::LogWarning("[Animator:Play] '" + gameObject().name() + "' has no state '" + stateName +
-                          (layer >= 0 ? "' on layer " + std::to_string(layer) : "'") + "; its states are: " +
-                          (known.empty() ? "none" : known));
+                          (layer >= 0 ? "' on layer " + std::to_string(layer) : "'") +
+                          "; its states are: " + (known.empty() ? "none" : known));
         return;
     }
     Layer& l = m_Layers[static_cast<size_t>(li)];
@@ -223,11 +226,21 @@ void Animator::SampleLayer(Layer& l) {
             if (!go) continue;
             const glm::vec4 v = track.Sample(t);
             switch (track.property) {
-                case AnimProperty::Position: go->transform().SetLocalPosition(glm::vec3(v)); break;
-                case AnimProperty::Rotation: go->transform().SetLocalEulerAngles(glm::vec3(v)); break;
-                case AnimProperty::Scale: go->transform().SetLocalScale(glm::vec3(v)); break;
-                case AnimProperty::Color: AnimatorBindings::ApplyColor(*go, v); break;
-                case AnimProperty::Alpha: AnimatorBindings::ApplyAlpha(*go, v.x); break;
+                case AnimProperty::Position:
+                    go->transform().SetLocalPosition(glm::vec3(v));
+                    break;
+                case AnimProperty::Rotation:
+                    go->transform().SetLocalEulerAngles(glm::vec3(v));
+                    break;
+                case AnimProperty::Scale:
+                    go->transform().SetLocalScale(glm::vec3(v));
+                    break;
+                case AnimProperty::Color:
+                    AnimatorBindings::ApplyColor(*go, v);
+                    break;
+                case AnimProperty::Alpha:
+                    AnimatorBindings::ApplyAlpha(*go, v.x);
+                    break;
             }
         }
     }

@@ -21,9 +21,13 @@ int AnimatorBindings::ApplyAll(const std::vector<Binding>& list, GameObject& tar
     return n;
 }
 
-int AnimatorBindings::ApplyColor(GameObject& target, const glm::vec4& color) { return ApplyAll(Colors(), target, color); }
+int AnimatorBindings::ApplyColor(GameObject& target, const glm::vec4& color) {
+    return ApplyAll(Colors(), target, color);
+}
 
-int AnimatorBindings::ApplyAlpha(GameObject& target, float alpha) { return ApplyAll(Alphas(), target, glm::vec4(alpha)); }
+int AnimatorBindings::ApplyAlpha(GameObject& target, float alpha) {
+    return ApplyAll(Alphas(), target, glm::vec4(alpha));
+}
 
 std::vector<AnimatorBindings::Binding>& AnimatorBindings::Colors() {
     static std::vector<Binding> list = [] {

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
 

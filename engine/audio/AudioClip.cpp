@@ -56,7 +56,8 @@ AudioClip::ParseResult AudioClip::ParseWav(std::string_view b, int targetRate, s
         const std::string_view id = b.substr(at, 4);
         const uint32_t size = U32(b, at + 4);
         const size_t body = at + 8;
-        if (size > b.size() - body) return fail("truncated: chunk '" + std::string(id) + "' runs past the end of the file");
+        if (size > b.size() - body)
+            return fail("truncated: chunk '" + std::string(id) + "' runs past the end of the file");
         if (id == "fmt ") {
             if (size < 16) return fail("the fmt chunk is too short");
             format = U16(b, body);
@@ -78,7 +79,8 @@ AudioClip::ParseResult AudioClip::ParseWav(std::string_view b, int targetRate, s
     }
     if (!haveFormat) return fail("no fmt chunk");
     if (!haveData) return fail("truncated: no data chunk");
-    if (channels != 1 && channels != 2) return fail(std::to_string(channels) + " channels; only mono and stereo are supported");
+    if (channels != 1 && channels != 2)
+        return fail(std::to_string(channels) + " channels; only mono and stereo are supported");
     if (rate == 0 || rate > 384000) return fail("bad sample rate " + std::to_string(rate));
     const bool pcmOk = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floatOk = format == kFormatFloat && bits == 32;
@@ -86,7 +88,8 @@ AudioClip::ParseResult AudioClip::ParseWav(std::string_view b, int targetRate, s
         return fail("format " + std::to_string(format) + " with " + std::to_string(bits) +
                     " bits; save as PCM 8/16/24/32-bit or 32-bit float");
     const size_t bytesPerSample = bits / 8u;
-    if (blockAlign != channels * bytesPerSample) return fail("block align " + std::to_string(blockAlign) + " does not match the format");
+    if (blockAlign != channels * bytesPerSample)
+        return fail("block align " + std::to_string(blockAlign) + " does not match the format");
     if (pcm.size() % blockAlign != 0) return fail("truncated: the data ends inside a frame");
 
     const size_t count = pcm.size() / bytesPerSample;
@@ -94,10 +97,15 @@ AudioClip::ParseResult AudioClip::ParseWav(std::string_view b, int targetRate, s
     const auto* p = reinterpret_cast<const unsigned char*>(pcm.data());
     for (size_t i = 0; i < count; ++i, p += bytesPerSample) {
         switch (bits) {
-            case 8: samples[i] = (static_cast<float>(p[0]) - 128.0f) / 128.0f; break;
-            case 16: samples[i] = static_cast<float>(static_cast<int16_t>(p[0] | p[1] << 8)) / 32768.0f; break;
+            case 8:
+                samples[i] = (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+                break;
+            case 16:
+                samples[i] = static_cast<float>(static_cast<int16_t>(p[0] | p[1] << 8)) / 32768.0f;
+                break;
             case 24: {
-                const int32_t v = static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+                const int32_t v =
+                    static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
                 samples[i] = static_cast<float>(v) / 8388608.0f;
                 break;
             }
@@ -118,12 +126,14 @@ AudioClip::ParseResult AudioClip::ParseWav(std::string_view b, int targetRate, s
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& relativePath, int targetRate) {
     if (!IsSafeAssetPath(relativePath)) {
-        Debug::LogError("[AudioClip:Load] '" + relativePath + "' is not a path inside the assets folder; use a relative path such as \"sounds/splash.wav\"");
+        Debug::LogError("[AudioClip:Load] '" + relativePath +
+                        "' is not a path inside the assets folder; use a relative path such as \"sounds/splash.wav\"");
         return nullptr;
     }
     const std::optional<std::string> bytes = Resources::Current().LoadText(relativePath);
     if (!bytes) {
-        Debug::LogError("[AudioClip:Load] cannot read '" + Resources::Current().AssetPath(relativePath) + "'; check that the file is shipped in the assets folder");
+        Debug::LogError("[AudioClip:Load] cannot read '" + Resources::Current().AssetPath(relativePath) +
+                        "'; check that the file is shipped in the assets folder");
         return nullptr;
     }
     std::string name = relativePath.substr(relativePath.find_last_of('/') + 1);
@@ -133,7 +143,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& relativePath, int 
     return r.clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,
+                                                  int frequency) {
     auto clip = std::make_shared<AudioClip>();
     clip->m_Name = std::move(name);
     clip->m_Channels = channels == 2 ? 2 : 1;

@@ -32,7 +32,9 @@ public:
     int frequency() const { return m_Frequency; }
     // Frames (one sample per channel).
     int samples() const { return m_Frames; }
-    float length() const { return m_Frequency > 0 ? static_cast<float>(m_Frames) / static_cast<float>(m_Frequency) : 0.0f; }
+    float length() const {
+        return m_Frequency > 0 ? static_cast<float>(m_Frames) / static_cast<float>(m_Frequency) : 0.0f;
+    }
     const std::vector<float>& data() const { return m_Data; }
 
     // Linear resampling of interleaved samples from one rate to another.

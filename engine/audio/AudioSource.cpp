@@ -22,7 +22,9 @@ Mixer* AudioSource::ExistingMixer() const {
     return system ? &system->mixer() : nullptr;
 }
 
-void AudioSource::SetClip(const std::string& relativePath) { clip = AudioSystem::Get().LoadClip(relativePath); }
+void AudioSource::SetClip(const std::string& relativePath) {
+    clip = AudioSystem::Get().LoadClip(relativePath);
+}
 
 void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
@@ -30,11 +32,13 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        Debug::LogWarning("[AudioSource:Play] '" + gameObject().name() + "' is disabled or inactive; enable it before playing");
+        Debug::LogWarning("[AudioSource:Play] '" + gameObject().name() +
+                          "' is disabled or inactive; enable it before playing");
         return;
     }
     if (!clip) {
-        Debug::LogWarning("[AudioSource:Play] '" + gameObject().name() + "' has no clip; set clip or call SetClip first");
+        Debug::LogWarning("[AudioSource:Play] '" + gameObject().name() +
+                          "' has no clip; set clip or call SetClip first");
         return;
     }
     Mixer& mixer = AudioSystem::Get().mixer();

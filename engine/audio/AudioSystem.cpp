@@ -40,7 +40,8 @@ AudioSystem& AudioSystem::Open(AudioBackend backend) {
     if (backend == AudioBackend::Device) {
         std::string error;
         if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(kDefaultRate, error)) {
-            Debug::Log("[AudioSystem:Open] sound on " + device->name() + " at " + std::to_string(device->sampleRate()) + " Hz");
+            Debug::Log("[AudioSystem:Open] sound on " + device->name() + " at " + std::to_string(device->sampleRate()) +
+                       " Hz");
             s.UseDevice(std::move(device));
             return s;
         }
@@ -52,7 +53,8 @@ AudioSystem& AudioSystem::Open(AudioBackend backend) {
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
-    const bool sameFormat = m_Mixer && m_Mixer->sampleRate() == device->sampleRate() && m_Mixer->channels() == device->channels();
+    const bool sameFormat =
+        m_Mixer && m_Mixer->sampleRate() == device->sampleRate() && m_Mixer->channels() == device->channels();
     m_Device = std::move(device);
     if (!sameFormat) {
         // Voices and cached clips are tied to the old rate; clips reload at the new one.

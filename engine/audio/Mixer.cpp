@@ -16,7 +16,8 @@ VoiceSettings Sanitized(VoiceSettings s) {
 }  // namespace
 
 Mixer::Mixer(int sampleRate, int channels, int maxVoices)
-    : m_SampleRate(sampleRate > 0 ? sampleRate : 44100), m_Channels(channels == 1 ? 1 : 2),
+    : m_SampleRate(sampleRate > 0 ? sampleRate : 44100),
+      m_Channels(channels == 1 ? 1 : 2),
       m_MaxVoices(std::max(1, maxVoices)) {}
 
 Mixer::VoiceId Mixer::Play(AudioClipPtr clip, const VoiceSettings& settings, double startSeconds) {

@@ -26,12 +26,20 @@ void SortKeys(std::vector<Key>& keys) {
 }
 }  // namespace
 
-Gradient::Gradient(std::vector<Key> k) : keys(std::move(k)) { SortKeys(keys); }
+Gradient::Gradient(std::vector<Key> k) : keys(std::move(k)) {
+    SortKeys(keys);
+}
 
-glm::vec4 Gradient::Evaluate(float t) const { return EvaluateKeys(keys, t, glm::vec4(1.0f), &Key::color); }
+glm::vec4 Gradient::Evaluate(float t) const {
+    return EvaluateKeys(keys, t, glm::vec4(1.0f), &Key::color);
+}
 
-Curve::Curve(std::vector<Key> k) : keys(std::move(k)) { SortKeys(keys); }
+Curve::Curve(std::vector<Key> k) : keys(std::move(k)) {
+    SortKeys(keys);
+}
 
-float Curve::Evaluate(float t) const { return EvaluateKeys(keys, t, 1.0f, &Key::value); }
+float Curve::Evaluate(float t) const {
+    return EvaluateKeys(keys, t, 1.0f, &Key::value);
+}
 
 }  // namespace rf

@@ -23,7 +23,9 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(engine().clock().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(engine().clock().deltaTime);
+}
 
 void ParticleSystem::Play() {
     if (m_Emitting) return;
@@ -40,11 +42,14 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { m_Particles.clear(); }
+void ParticleSystem::Clear() {
+    m_Particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     m_StepGravity = SimulationGravity();
-    for (int i = 0; i < count; ++i) Spawn(0.0f);
+    const int room = maxParticles - static_cast<int>(m_Particles.size());
+    for (int i = 0; i < std::min(count, room); ++i) Spawn(0.0f);
 }
 
 float ParticleSystem::NextFloat() {
@@ -145,7 +150,8 @@ void ParticleSystem::EmitWindow(float from, float to, float stepOffset, float dt
     for (const ParticleBurst& b : bursts) {
         if (b.time >= from && b.time < to) {
             const float age = ageAt(b.time);
-            for (int i = 0; i < b.count; ++i) Spawn(age);
+            const int room = maxParticles - static_cast<int>(m_Particles.size());
+            for (int i = 0; i < std::min(b.count, room); ++i) Spawn(age);
         }
     }
     if (rateOverTime > 0.0f) {
@@ -185,8 +191,8 @@ void ParticleSystem::Simulate(float dt) {
     }
     const float cycle = std::max(duration, kMinDuration);
     if (duration < kMinDuration) {
-        Debug::LogWarning("[ParticleSystem:Simulate] '" + gameObject().name() +
-                          "' has a duration of " + std::to_string(duration) + " s; set at least 0.001 s");
+        Debug::LogWarning("[ParticleSystem:Simulate] '" + gameObject().name() + "' has a duration of " +
+                          std::to_string(duration) + " s; set at least 0.001 s");
         duration = kMinDuration;
     }
     float elapsed = 0.0f;

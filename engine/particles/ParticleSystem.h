@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/particles/ParticleCurves.h"
@@ -56,8 +55,8 @@ public:
     static inline glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     // Main ------------------------------------------------------------------------------
-    float duration = 5.0f;   // seconds of one emission cycle
-    bool looping = true;     // false: emission ends after one cycle (one-shot)
+    float duration = 5.0f;  // seconds of one emission cycle
+    bool looping = true;    // false: emission ends after one cycle (one-shot)
     bool playOnAwake = true;
     int maxParticles = 1000;  // emission pauses while this many are alive
     MinMax startLifetime{5.0f};

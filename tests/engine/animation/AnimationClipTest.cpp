@@ -35,9 +35,11 @@ TEST(AnimationClipTest, RejectsMalformedClipsWithTheFault) {
         {"{\"tracks\": 3}", "\"tracks\" must be a list"},
         {"{\"tracks\": [{\"property\": \"size\", \"keys\": [{\"time\": 0, \"value\": 1}]}]}", "\"property\" must be"},
         {"{\"tracks\": [{\"property\": \"scale\", \"keys\": []}]}", "non-empty list"},
-        {"{\"tracks\": [{\"property\": \"scale\", \"keys\": [{\"time\": 0, \"value\": [1, 2]}]}]}", "wrong shape for scale"},
+        {"{\"tracks\": [{\"property\": \"scale\", \"keys\": [{\"time\": 0, \"value\": [1, 2]}]}]}",
+         "wrong shape for scale"},
         {"{\"tracks\": [{\"property\": \"alpha\", \"keys\": [{\"value\": 1}]}]}", "needs a \"time\""},
-        {"{\"tracks\": [{\"property\": \"alpha\", \"interpolation\": \"cubic\", \"keys\": [{\"time\": 0, \"value\": 1}]}]}",
+        {"{\"tracks\": [{\"property\": \"alpha\", \"interpolation\": \"cubic\", \"keys\": [{\"time\": 0, \"value\": "
+         "1}]}]}",
          "must be linear, step or smooth"},
         {"{\"length\": -1, \"tracks\": []}", "\"length\" must be"},
     };

@@ -19,8 +19,8 @@ AnimationClipPtr PopClip(bool loop) {
     clip->loop = loop;
     clip->AddTrack("", AnimProperty::Position, {{0.0f, {0, 0, 0, 0}}, {1.0f, {0, 10, 0, 0}}})
         .AddTrack("", AnimProperty::Scale, {{0.0f, {1, 1, 1, 0}}, {1.0f, {2, 2, 2, 0}}}, KeyInterpolation::Smooth)
-        .AddTrack("Panel/Label", AnimProperty::Alpha, {{0.0f, glm::vec4(1)}, {0.5f, glm::vec4(0.25f)}, {1.0f, glm::vec4(0)}},
-                  KeyInterpolation::Step)
+        .AddTrack("Panel/Label", AnimProperty::Alpha,
+                  {{0.0f, glm::vec4(1)}, {0.5f, glm::vec4(0.25f)}, {1.0f, glm::vec4(0)}}, KeyInterpolation::Step)
         .AddTrack("Panel/Label", AnimProperty::Color, {{0.0f, {1, 1, 1, 1}}, {1.0f, {1, 0, 0, 1}}});
     return clip;
 }
@@ -147,7 +147,8 @@ struct Tint : Component {
 };
 
 TEST_F(AnimatorTest, ColourTargetsRegisterByComponentType) {
-    GameObject* label = root->transform().Find("Panel/Label") ? &root->transform().Find("Panel/Label")->gameObject() : nullptr;
+    GameObject* label =
+        root->transform().Find("Panel/Label") ? &root->transform().Find("Panel/Label")->gameObject() : nullptr;
     ASSERT_NE(label, nullptr);
     auto* tint = label->AddComponent<Tint>();
     AnimatorBindings::RegisterColor<Tint>([](Tint& t, const glm::vec4& c) { t.rgba = c; });
@@ -184,7 +185,8 @@ TEST_F(AnimatorTest, ShippedControllersLoadTheirClips) {
 
     auto* popup = Make("Popup")->AddComponent<Animator>();
     ASSERT_TRUE(popup->LoadController("animations/popup.controller.json"));
-    for (const char* s : {"Base Layer.plus", "Base Layer.appear", "Base Layer.comingSoon"}) EXPECT_TRUE(popup->HasState(s)) << s;
+    for (const char* s : {"Base Layer.plus", "Base Layer.appear", "Base Layer.comingSoon"})
+        EXPECT_TRUE(popup->HasState(s)) << s;
     LogCapture log;
     EXPECT_FALSE(popup->LoadController("animations/none.controller.json"));
     EXPECT_FALSE(popup->LoadController("../assets/animations/ball.controller.json"));

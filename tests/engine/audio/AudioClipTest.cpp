@@ -25,7 +25,10 @@ TEST(AudioClipTest, DecodesPcmAndFloatFormats) {
     WavBuilder stereo;
     stereo.channels = 2;
     stereo.AddPcm16({0.5f, -0.25f, 1.0f, -1.0f});
-    stereo.extraChunks = std::string("LIST\x03\x00\x00\x00" "abc\x00", 12);  // odd size, padded
+    stereo.extraChunks = std::string(
+        "LIST\x03\x00\x00\x00"
+        "abc\x00",
+        12);  // odd size, padded
     auto r16 = AudioClip::ParseWav(stereo.Bytes(), 0, "p16");
     ASSERT_TRUE(r16.clip) << r16.error;
     EXPECT_EQ(r16.clip->channels(), 2);

@@ -19,7 +19,9 @@ protected:
         EngineFixture::TearDown();
     }
     // 0.1 s at 44.1 kHz: exactly six 1/60 s frames of the silent device.
-    static AudioClipPtr TenthOfASecond() { return AudioClip::FromSamples("tick", std::vector<float>(4410, 0.25f), 1, 44100); }
+    static AudioClipPtr TenthOfASecond() {
+        return AudioClip::FromSamples("tick", std::vector<float>(4410, 0.25f), 1, 44100);
+    }
 };
 
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthOnTheSilentDevice) {

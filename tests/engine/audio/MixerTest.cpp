@@ -11,7 +11,8 @@ namespace {
 
 AudioClipPtr Sine(float hz, float seconds, float amplitude, int rate = 44100) {
     std::vector<float> s(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / rate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amplitude * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / rate);
     return AudioClip::FromSamples("sine", std::move(s), 1, rate);
 }
 

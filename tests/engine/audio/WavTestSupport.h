@@ -11,8 +11,8 @@ struct WavBuilder {
     uint16_t format = 1, channels = 1, bits = 16;
     uint32_t rate = 44100;
     int blockAlignOverride = -1;
-    std::string data;          // raw sample bytes
-    std::string extraChunks;   // inserted between fmt and data
+    std::string data;         // raw sample bytes
+    std::string extraChunks;  // inserted between fmt and data
 
     static void Put16(std::string& s, uint32_t v) {
         s += static_cast<char>(v & 0xFF);
@@ -28,7 +28,8 @@ struct WavBuilder {
         Put16(f, format);
         Put16(f, channels);
         Put32(f, rate);
-        const uint32_t align = blockAlignOverride >= 0 ? static_cast<uint32_t>(blockAlignOverride) : channels * bits / 8u;
+        const uint32_t align =
+            blockAlignOverride >= 0 ? static_cast<uint32_t>(blockAlignOverride) : channels * bits / 8u;
         Put32(f, rate * align);
         Put16(f, align);
         Put16(f, bits);

@@ -147,7 +147,8 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticles) {
     ps->radius = 2.0f;
     ps->angle = 30.0f;
     const float cos30 = std::cos(30.0f * 3.14159265f / 180.0f);
-    for (const ParticleShape shape : {ParticleShape::Point, ParticleShape::Sphere, ParticleShape::Cone, ParticleShape::Circle}) {
+    for (const ParticleShape shape :
+         {ParticleShape::Point, ParticleShape::Sphere, ParticleShape::Cone, ParticleShape::Circle}) {
         ps->Clear();
         ps->shape = shape;
         ps->Emit(300);
@@ -155,7 +156,9 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticles) {
             const float speed = glm::length(p.velocity);
             EXPECT_NEAR(speed, 1.0f, 1e-4);
             switch (shape) {
-                case ParticleShape::Point: EXPECT_EQ(p.position, glm::vec3(0.0f)); break;
+                case ParticleShape::Point:
+                    EXPECT_EQ(p.position, glm::vec3(0.0f));
+                    break;
                 case ParticleShape::Sphere:
                     EXPECT_LE(glm::length(p.position), 2.0f + 1e-4);
                     EXPECT_GE(glm::dot(p.position, p.velocity), 0.0f);  // outwards
