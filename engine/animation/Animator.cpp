@@ -185,6 +185,7 @@ void Animator::Sample() {
 }
 
 void Animator::OnEnable() {
+    m_Initialized = true;
     for (Layer& l : m_Layers)
         if (l.defaultState >= 0) Start(l, l.defaultState, 0.0f);
 }

@@ -48,6 +48,8 @@ public:
     bool HasState(const std::string& stateName, int layer = -1) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     int layerCount() const { return static_cast<int>(m_Layers.size()); }
+    // Set once the animator was first enabled (its default states have started).
+    bool isInitialized() const { return m_Initialized; }
     // Restarts every layer's default state (layers without one stop) and writes the pose.
     void Rebind();
     // Writes the current pose of every layer now.
@@ -80,6 +82,7 @@ private:
     Layer& EnsureBaseLayer();
 
     std::vector<Layer> m_Layers;
+    bool m_Initialized = false;
 };
 
 }  // namespace rf

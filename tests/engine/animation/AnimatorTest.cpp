@@ -107,6 +107,7 @@ TEST_F(AnimatorTest, OnceHoldsTheEndAndLetsGoLoopWraps) {
 
 TEST_F(AnimatorTest, DisabledItStopsSamplingAndEnablingRestartsTheDefault) {
     animator->AddState("Idle", PopClip(true), 0, 1.0f, true);
+    EXPECT_TRUE(animator->isInitialized());
     animator->Play("Pop");
     Frames(15);
     animator->SetEnabled(false);
