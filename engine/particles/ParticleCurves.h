@@ -4,6 +4,25 @@
 
 namespace rf {
 
+namespace detail {
+// Linear interpolation through keys sorted by time, holding the end values. Inline: it
+// runs per particle per frame, and a call returning a vec4 costs more than the maths.
+template <class Key, class V>
+inline V EvaluateKeys(const std::vector<Key>& keys, float t, V none, V Key::*field) {
+    if (keys.empty()) return none;
+    if (t <= keys.front().time) return keys.front().*field;
+    if (t >= keys.back().time) return keys.back().*field;
+    // A handful of keys per curve: a linear scan beats a binary search.
+    size_t i = 1;
+    while (keys[i].time < t) ++i;
+    const Key& a = keys[i - 1];
+    const Key& b = keys[i];
+    const float span = b.time - a.time;
+    const float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+    return a.*field + (b.*field - a.*field) * f;
+}
+}  // namespace detail
+
 // A value drawn per particle: `min` when both ends are equal, otherwise uniformly in
 // [min, max].
 struct MinMax {
@@ -26,7 +45,7 @@ struct Gradient {
 
     Gradient() = default;
     explicit Gradient(std::vector<Key> k);
-    glm::vec4 Evaluate(float t) const;
+    glm::vec4 Evaluate(float t) const { return detail::EvaluateKeys(keys, t, glm::vec4(1.0f), &Key::color); }
 };
 
 // A float curve over [0, 1]: keys sorted by time, linear between them, held beyond the
@@ -40,7 +59,7 @@ struct Curve {
 
     Curve() = default;
     explicit Curve(std::vector<Key> k);
-    float Evaluate(float t) const;
+    float Evaluate(float t) const { return detail::EvaluateKeys(keys, t, 1.0f, &Key::value); }
 };
 
 }  // namespace rf
