@@ -59,6 +59,16 @@ TEST_F(AudioSourceTest, SettingsReachThePlayingVoice) {
     source->Play();
     Frames(6);
     EXPECT_FALSE(source->isPlaying());
+
+    // Paused, voices hold their place.
+    AudioListener::pause = true;
+    source->Play();
+    Frames(20);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->time(), 0.0f);
+    AudioListener::pause = false;
+    Frames(6);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndDisablingSilencesEverything) {
