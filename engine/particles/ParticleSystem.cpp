@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 
 namespace rf {
 
@@ -72,7 +73,8 @@ glm::vec3 ParticleSystem::UnitSphere() {
 }
 
 glm::vec3 ParticleSystem::SimulationGravity() const {
-    const glm::vec3 g = gravity * gravityModifier;
+    // Particles fall with the physics world, so a level with changed gravity changes them too.
+    const glm::vec3 g = Physics::gravity * gravityModifier;
     if (simulationSpace == SimulationSpace::World || g == glm::vec3(0.0f)) return g;
     return glm::vec3(transform().worldToLocalMatrix() * glm::vec4(g, 0.0f));
 }

@@ -51,8 +51,6 @@ struct ParticleBurst {
 // camera-facing quads.
 class ParticleSystem : public Component {
 public:
-    // World gravity the `gravityModifier` scales (the physics world's value).
-    static inline glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
     // Main ------------------------------------------------------------------------------
     float duration = 5.0f;  // seconds of one emission cycle

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace rf;
@@ -100,12 +101,12 @@ TEST_F(ParticleSystemTest, GravityModifierPullsAlongWorldGravity) {
     EXPECT_NEAR(p.position.y, -9.81f, 1e-3);
     EXPECT_NEAR(p.velocity.y, -19.62f, 1e-3);
 
-    ParticleSystem::gravity = {0.0f, 0.0f, 0.0f};
+    Physics::gravity = {0.0f, 0.0f, 0.0f};
     ps->Clear();
     ps->Emit(1);
     Frames(30);
     EXPECT_EQ(ps->LiveParticles().at(0).position, glm::vec3(0.0f));
-    ParticleSystem::gravity = {0.0f, -9.81f, 0.0f};
+    Physics::gravity = {0.0f, -9.81f, 0.0f};
 }
 
 TEST_F(ParticleSystemTest, GravityPullsDownEvenUnderARotatedLocalEmitter) {
