@@ -69,8 +69,8 @@ PieceDef ReadPiece(const json& j, const TowerData& d, const std::string& fallbac
     return p;
 }
 
-// Solid sectors for the part of the ring no listed sector covers, at most 90° each so every
-// piece stays a convex-enough shape for drawing and contact.
+// Solid sectors for the part of the ring no listed sector covers, at most 90° each, so a
+// piece's bounds stay tight for the broad phase and pieces break off in small parts.
 void FillSolid(LayerDef& layer, std::vector<std::pair<float, float>> covered, const TowerData& d) {
     std::vector<std::pair<float, float>> spans;
     for (auto [a0, b] : covered) {
