@@ -357,7 +357,7 @@ void Base::BuildBonusTower(int length, bool trampolin) {
         layer->SetActive(true);
         ListenToItems(*layer);
         platforms.emplace_back(layer);
-        m_BuildLog.push_back({Pool::Mid, t.name, currentYOffset, last ? 0.0f : angle, 0.0f, ""});
+        m_BuildLog.push_back({Pool::Bonus, t.name, currentYOffset, last ? 0.0f : angle, 0.0f, ""});
         currentYOffset -= std::max(gap, 10.0f);
         gap -= 0.6f;
     }

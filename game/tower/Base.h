@@ -20,8 +20,8 @@
 class Base : public BaseSceneManager<Base> {
 public:
     enum class BonusType { Rainbow = 0, Trampolin = 1 };
-    // Which pool a built layer counts for.
-    enum class Pool { Begin, Easy, Mid, Hard, Finish };
+    // Which pool a built layer counts for (bonus-round layers have their own).
+    enum class Pool { Begin, Easy, Mid, Hard, Finish, Bonus };
     // What was placed for one layer of a normal level, in build order.
     struct LayerRecord {
         Pool pool;
