@@ -276,23 +276,43 @@ void PhysicsWorld::File(int slot) {
     }
     if (!fits) {
         e.large = true;
+        e.largePos = static_cast<int>(m_Large.size());
         m_Large.push_back(slot);
         return;
     }
     e.large = false;
     e.lo = k0;
     e.hi = k1;
-    for (int k = k0; k <= k1; ++k) m_Cells[static_cast<size_t>(k - m_BaseKey)].push_back(slot);
+    e.cellPos.resize(static_cast<size_t>(k1 - k0 + 1));
+    for (int k = k0; k <= k1; ++k) {
+        std::vector<int>& cell = m_Cells[static_cast<size_t>(k - m_BaseKey)];
+        e.cellPos[static_cast<size_t>(k - k0)] = static_cast<int>(cell.size());
+        cell.push_back(slot);
+    }
 }
 
 void PhysicsWorld::Unfile(int slot) {
     Entry& e = m_Entries[slot];
-    auto drop = [slot](std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), slot), v.end()); };
+    // Queries sort what they find, so the order inside a slab does not matter.
     if (e.large) {
-        drop(m_Large);
+        const int pos = e.largePos;
+        const int moved = m_Large.back();
+        m_Large[static_cast<size_t>(pos)] = moved;
+        m_Entries[static_cast<size_t>(moved)].largePos = pos;
+        m_Large.pop_back();
     } else {
-        for (int k = e.lo; k <= e.hi; ++k) drop(m_Cells[static_cast<size_t>(k - m_BaseKey)]);
+        for (int k = e.lo; k <= e.hi; ++k) {
+            std::vector<int>& cell = m_Cells[static_cast<size_t>(k - m_BaseKey)];
+            const int pos = e.cellPos[static_cast<size_t>(k - e.lo)];
+            const int moved = cell.back();
+            cell[static_cast<size_t>(pos)] = moved;
+            Entry& m = m_Entries[static_cast<size_t>(moved)];
+            m.cellPos[static_cast<size_t>(k - m.lo)] = pos;
+            cell.pop_back();
+        }
     }
+    e.cellPos.clear();
+    e.largePos = -1;
     e.large = false;
     e.lo = 0;
     e.hi = -1;

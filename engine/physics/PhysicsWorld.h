@@ -70,6 +70,11 @@ private:
         int lo = 0, hi = -1;  // slab keys the entry is filed under
         bool large = false;   // too tall or too far for the slabs: always looked at
         uint32_t stamp = 0;   // query deduplication
+        // Where the slot sits in each of its slabs (or in the large list), so that leaving
+        // the world is a swap with the last element rather than a search: a scene teardown
+        // of a tall tower stays linear.
+        std::vector<int> cellPos;
+        int largePos = -1;
     };
     struct BodyRecord {
         Rigidbody* body = nullptr;
