@@ -41,6 +41,18 @@ void Face(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3
     m.indices().insert(m.indices().end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// Makes every triangle wind towards its vertices' normals, so back-face culling keeps the
+// faces the normals say are outside (strips are laid out without minding winding).
+void WindTowardsNormals(Mesh& m) {
+    auto& idx = m.indices();
+    const auto& v = m.vertices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(n, a.normal + b.normal + c.normal) < 0.0f) std::swap(idx[i + 1], idx[i + 2]);
+    }
+}
+
 }  // namespace
 
 MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float startAngle, float endAngle,
@@ -92,7 +104,7 @@ MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float star
     const uint32_t topOut = row(outerRadius, h, up, 1.0f), topIn = row(innerRadius, h, up, 0.0f);
     Strip(idx, topIn, topOut, cols, true);
     const uint32_t botOut = row(outerRadius, -h, down, 1.0f), botIn = row(innerRadius, -h, down, 0.0f);
-    Strip(idx, topIn == 0 ? botIn : botIn, botOut, cols, false);
+    Strip(idx, botIn, botOut, cols, false);
     const uint32_t outTop = row(outerRadius, h, outer, 1.0f), outBot = row(outerRadius, -h, outer, 0.0f);
     Strip(idx, outBot, outTop, cols, true);
     if (innerRadius > 0.0f) {
@@ -109,6 +121,7 @@ MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float star
         Face(*mesh, ds * innerRadius - yh, ds * innerRadius + yh, ds * outerRadius + yh, ds * outerRadius - yh, -ts);
         Face(*mesh, de * innerRadius - yh, de * outerRadius - yh, de * outerRadius + yh, de * innerRadius + yh, te);
     }
+    WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;
 }
@@ -144,6 +157,7 @@ MeshPtr MeshBuilder::Cylinder(float radius, float height, int segments) {
             else idx.insert(idx.end(), {centre, a, b});
         }
     }
+    WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;
 }
@@ -167,6 +181,7 @@ MeshPtr MeshBuilder::Sphere(float radius, int rings, int segments) {
         }
     }
     for (int r = 0; r < rings; ++r) Strip(idx, static_cast<uint32_t>(r * cols), static_cast<uint32_t>((r + 1) * cols), cols, true);
+    WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;
 }
@@ -185,6 +200,7 @@ MeshPtr MeshBuilder::Box(glm::vec3 size) {
     face({0, -1, 0}, {1, 0, 0}, {0, 0, 1});
     face({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
     face({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+    WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;
 }
@@ -200,6 +216,7 @@ MeshPtr MeshBuilder::Quad(glm::vec2 size) {
     v.push_back({{-e.x, e.y, 0}, n, {0, 1}});
     // Seen from -Z, +X is to the left in a right-handed sense; wind so cross(b-a, c-a) = -Z.
     mesh->indices() = {0, 2, 1, 0, 3, 2};
+    WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;
 }
