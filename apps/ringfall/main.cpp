@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
             if (!opts.frames) opts.frames = 600;
         }
     }
+    // A counted run without --headless plays the scripted demo in the window, as it did
+    // before there was one (repeatable runs and pictures of the game scene).
+    if (window && opts.frames) demo = true;
     if (window) {
         auto input = std::make_unique<rf::SdlInputSource>();
         window->SetInputSource(input.get());
@@ -180,7 +183,8 @@ int main(int argc, char** argv) {
         loop.frames = opts.frames.value_or(-1);
         // A counted run is a scripted one: fixed frames, so its pictures repeat exactly.
         if (opts.frames) loop.fixedDelta = kFrame;
-        frames = rf::GameLoop(engine, *window, pipeline).Run(loop, {}, screenshot);
+        frames = rf::GameLoop(engine, *window, pipeline).Run(
+            loop, [&] { if (demo) RunDemoStep(engine); }, screenshot);
     } else {
         frames = opts.frames.value_or(600);
         for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
