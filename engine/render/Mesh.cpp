@@ -27,7 +27,6 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
     // A mirroring transform flips the winding; swap two corners to keep faces outward.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-    m_Vertices.reserve(m_Vertices.size() + other.m_Vertices.size());
     for (const Vertex& v : other.m_Vertices) {
         Vertex t = v;
         t.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
@@ -36,7 +35,6 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
         t.normal = len > 0.0f ? n / len : v.normal;
         m_Vertices.push_back(t);
     }
-    m_Indices.reserve(m_Indices.size() + other.m_Indices.size());
     for (size_t i = 0; i + 2 < other.m_Indices.size(); i += 3) {
         const uint32_t a = other.m_Indices[i] + base, b = other.m_Indices[i + 1] + base,
                        c = other.m_Indices[i + 2] + base;
@@ -44,7 +42,15 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform) {
         m_Indices.push_back(mirrored ? c : b);
         m_Indices.push_back(mirrored ? b : c);
     }
-    MarkChanged();
+    // Grow the bounds by the new vertices only: batches append hundreds of meshes.
+    const bool wasEmpty = base == 0;
+    for (size_t i = base; i < m_Vertices.size(); ++i) {
+        const glm::vec3& p = m_Vertices[i].position;
+        if (wasEmpty && i == base) m_Min = m_Max = p;
+        m_Min = glm::min(m_Min, p);
+        m_Max = glm::max(m_Max, p);
+    }
+    m_Version = s_NextVersion++;
 }
 
 }  // namespace rf

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
@@ -21,6 +23,18 @@ constexpr uint64_t kKeepUnusedFrames = 120;
 float MaxScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// The pose of `t` in the space of `root`, from the local poses in between. Unlike
+// inverse(root) * world it is exact, so turning the root never looks like a piece moving.
+glm::mat4 PoseUnder(const Transform& t, const Transform* root) {
+    glm::mat4 m(1.0f);
+    for (const Transform* p = &t; p && p != root; p = p->parent()) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+                                glm::scale(glm::mat4(1.0f), p->localScale());
+        m = local * m;
+    }
+    return m;
 }
 
 BlendMode BlendOf(const Material& m) {
@@ -214,7 +228,6 @@ void RenderPipeline::Render() {
     m_Stats = RenderStats{};
     m_Opaque.clear();
     m_Transparent.clear();
-    m_RootInverse.clear();
 
     FrameSetup setup;
     setup.width = m_Width;
@@ -281,9 +294,7 @@ void RenderPipeline::Render() {
                 continue;
             }
             Transform* root = r->transform().root();
-            auto inv = m_RootInverse.find(root);
-            if (inv == m_RootInverse.end()) inv = m_RootInverse.emplace(root, glm::inverse(root->localToWorldMatrix())).first;
-            const glm::mat4 pose = inv->second * world;
+            const glm::mat4 pose = PoseUnder(r->transform(), root);
             if (r->m_StillFrames < 0) {
                 r->m_StillFrames = settleFrames;  // new pieces join at once
             } else if (pose != r->m_BatchPose || mesh != r->m_BatchMesh || mesh->version() != r->m_BatchMeshVersion) {

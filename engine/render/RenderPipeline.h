@@ -140,7 +140,6 @@ private:
     std::map<GroupKey, Group> m_Groups;
     std::unordered_map<const Mesh*, CacheEntry> m_Meshes;
     std::unordered_map<const Texture*, CacheEntry> m_Textures;
-    std::unordered_map<const Transform*, glm::mat4> m_RootInverse;
     BillboardBatch m_Billboards;
     Mesh m_BillboardMesh;
     GpuHandle m_BillboardBuffer = 0;
