@@ -71,7 +71,7 @@ public:
     // Frames a piece that moved inside its hierarchy waits before it rejoins a batch.
     int settleFrames = 30;
     // Largest vertex count of one batch chunk.
-    size_t maxChunkVertices = 65535;
+    size_t maxChunkVertices = 16384;
 
 private:
     struct Item {
