@@ -132,7 +132,7 @@ void BuildRenderDemo(rf::Scene& scene, const RenderDemoOptions& options) {
     const float height = rings * L::kRingSpacing + 2.0f;
     MeshObject(scene, "Column", &tower->transform(), rf::MeshBuilder::Cylinder(L::kInnerRadius, height, 48), column)
         ->transform()
-        .SetLocalPosition({0.0f, -height * 0.5f + 1.0f, 0.0f});
+        .SetLocalPosition({0.0f, -height * 0.5f + 0.5f, 0.0f});
     uint32_t seed = 0x2468ace1u;
     auto next = [&seed]() {
         seed = seed * 1664525u + 1013904223u;
