@@ -122,6 +122,22 @@ TEST_P(ScreenshotTest, TheRenderDemoShowsSkyBallAndRingWhereTheSceneHasThem) {
     EXPECT_GT(ring.b, ring.r + 20) << "ring " << ring.r << "," << ring.g << "," << ring.b;
 }
 
+// A video driver without GL (SDL's dummy one) must not crash the runner: it says why, draws
+// with the null renderer and reports the screenshot it could not take.
+TEST_F(ScreenshotTest, WithoutAGlContextTheRunnerFallsBackToNullRenderingAndSaysSo) {
+    const fs::path shot = dir / "shot.png";
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ") + RINGFALL_BINARY +
+                            " --scene RenderDemo --frames 5 --data-dir " + (dir / "data").string() + " --screenshot " +
+                            shot.string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string out = Slurp(dir / "out.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("falling back to null rendering"), std::string::npos) << out;
+    EXPECT_NE(out.find("[Screenshot] no pixels"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(shot));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ScreenshotTest, ::testing::Values("xvfb", "offscreen"),
                          [](const auto& info) { return std::string(info.param); });
 
