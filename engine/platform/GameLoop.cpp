@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/SdlWindow.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderPipeline.h"
 
 namespace rf {
 
-GameLoop::GameLoop(Engine& engine, SdlWindow& window, RenderPipeline& pipeline)
+GameLoop::GameLoop(Engine& engine, Window& window, RenderPipeline& pipeline)
     : m_Engine(engine), m_Window(window), m_Pipeline(pipeline) {}
 
 int GameLoop::Run(const LoopOptions& options, const std::function<void()>& beforeFrame,

@@ -4,7 +4,7 @@
 namespace rf {
 
 class Engine;
-class SdlWindow;
+class Window;
 class RenderPipeline;
 
 struct LoopOptions {
@@ -19,7 +19,7 @@ struct LoopOptions {
 // events still pumped); closing the window ends the loop.
 class GameLoop {
 public:
-    GameLoop(Engine& engine, SdlWindow& window, RenderPipeline& pipeline);
+    GameLoop(Engine& engine, Window& window, RenderPipeline& pipeline);
 
     // Runs until the engine quits, the window closes or the frame count is reached.
     // `beforeFrame` runs ahead of every frame; `lastFrame` after the last one is drawn and
@@ -29,7 +29,7 @@ public:
 
 private:
     Engine& m_Engine;
-    SdlWindow& m_Window;
+    Window& m_Window;
     RenderPipeline& m_Pipeline;
 };
 

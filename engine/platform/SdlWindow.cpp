@@ -49,8 +49,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
     if (!w->m_Context) {
         Debug::LogError(std::string("[SdlWindow] cannot create an OpenGL ES 3.0 context: ") + SDL_GetError() +
                         "; falling back to null rendering (install Mesa's GL drivers, libgl1-mesa-dri)");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return nullptr;  // the destructor shuts SDL video down again
     }
     if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
         Debug::LogError("[SdlWindow] the GL context is not OpenGL ES 3.0 or later; falling back to null rendering");

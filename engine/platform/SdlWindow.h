@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Window.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -25,30 +27,30 @@ struct WindowOptions {
 // renders the same pixels.
 //
 // Lifetime: destroy everything that holds GL objects (the render pipeline) before it.
-class SdlWindow {
+class SdlWindow final : public Window {
 public:
     // Opens the window; nullptr with a log line saying why when it cannot (no video driver,
     // no GL ES 3.0 context). The caller then falls back to null rendering.
     static std::unique_ptr<SdlWindow> Create(const WindowOptions& options);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    GraphicsDevice& device();
+    GraphicsDevice& device() override;
     // Where pointer and keys go (the engine owns it; it must outlive its use here).
     void SetInputSource(SdlInputSource* input);
 
     // Handles every pending event: close, focus and size changes here, input to the source.
-    void PumpEvents();
+    void PumpEvents() override;
     // Waits up to `ms` for an event (a paused game does not spin).
-    void WaitEvents(int ms);
-    void Present();
+    void WaitEvents(int ms) override;
+    void Present() override;
 
-    bool closeRequested() const { return m_CloseRequested; }
-    bool focused() const { return m_Focused; }
+    bool closeRequested() const override { return m_CloseRequested; }
+    bool focused() const override { return m_Focused; }
     // The drawable's size in pixels (larger than the window on high-DPI screens).
-    int pixelWidth() const { return m_PixelW; }
-    int pixelHeight() const { return m_PixelH; }
+    int pixelWidth() const override { return m_PixelW; }
+    int pixelHeight() const override { return m_PixelH; }
     // The SDL video driver in use ("x11", "wayland", "offscreen").
     std::string driver() const;
 
