@@ -7,9 +7,22 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/GlGraphicsDevice.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace rf {
 
 namespace {
+// Mesa's EGL and GL loaders keep a few allocations for the life of the process (also in
+// a bare SDL program); under the sanitizers they are not ours to report.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
 void SetContextAttributes(int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -26,6 +39,7 @@ void SetContextAttributes(int samples) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
+    const DriverAllocations driverAllocations;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Debug::LogError(std::string("[SdlWindow] cannot start SDL video: ") + SDL_GetError() +
