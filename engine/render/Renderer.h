@@ -26,7 +26,9 @@ public:
 
     // What to draw this frame, in this object's local space (nullptr: nothing).
     virtual const Mesh* renderMesh() = 0;
-    // Local space to world space for renderMesh.
+    // Local space to world space for renderMesh. Batches place opaque meshes by the
+    // transform chain instead, so an override only counts for transparent materials or
+    // with batching off.
     virtual glm::mat4 renderMatrix() { return transform().localToWorldMatrix(); }
 
 protected:
