@@ -68,7 +68,9 @@ private:
     float m_Time = 0.35f;  // start in the air
 };
 
-glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
 
 rf::GameObject* MeshObject(rf::Scene& scene, const std::string& name, rf::Transform* parent, rf::MeshPtr mesh,
                            rf::MaterialPtr material) {
@@ -169,8 +171,7 @@ void BuildRenderDemo(rf::Scene& scene, const RenderDemoOptions& options) {
 
     // The ball bounces on the first ring, on the side that faces the camera; its shield is
     // the transparent object.
-    rf::GameObject* ballGo =
-        MeshObject(scene, "Ball", nullptr, rf::MeshBuilder::Sphere(L::kBallRadius, 20, 40), ball);
+    rf::GameObject* ballGo = MeshObject(scene, "Ball", nullptr, rf::MeshBuilder::Sphere(L::kBallRadius, 20, 40), ball);
     ballGo->transform().SetPosition({0.0f, L::kBallRestY, -L::kBallDistance});
     ballGo->AddComponent<DemoBounce>()->restY = L::kBallRestY;
     MeshObject(scene, "Shield", &ballGo->transform(), rf::MeshBuilder::Sphere(L::kBallRadius * 1.7f, 20, 40), shield);

@@ -27,7 +27,7 @@ struct RenderDemoLayout {
     static constexpr float kThickness = 0.4f;
     static constexpr float kBallRestY = 0.2f + 0.3f;  // top of the first ring + ball radius
     static constexpr float kBallRadius = 0.3f;
-    static constexpr float kBallDistance = 1.85f;     // from the tower's axis, towards the camera
+    static constexpr float kBallDistance = 1.85f;  // from the tower's axis, towards the camera
 };
 
 }  // namespace content

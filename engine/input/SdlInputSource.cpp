@@ -25,16 +25,19 @@ void SdlInputSource::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_Finger >= 0) break;
             m_MouseDown = true;
-            m_Pending.push_back({T::PointerDown, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            m_Pending.push_back(
+                {T::PointerDown, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_MouseDown) break;
             m_MouseDown = false;
-            m_Pending.push_back({T::PointerUp, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            m_Pending.push_back(
+                {T::PointerUp, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || m_Finger >= 0) break;
-            m_Pending.push_back({T::PointerMove, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            m_Pending.push_back(
+                {T::PointerMove, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
             break;
         case SDL_MOUSEWHEEL:
             m_Pending.push_back({T::Scroll, {}, Key::None, e.wheel.preciseY});
@@ -61,7 +64,8 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             if (k != Key::None) m_Pending.push_back({e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, {}, k});
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -75,17 +79,28 @@ Key SdlInputSource::KeyFromSdl(int32_t k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
-        default: return Key::None;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's back button
+        default:
+            return Key::None;
     }
 }
 

@@ -8,9 +8,9 @@ class Window;
 class RenderPipeline;
 
 struct LoopOptions {
-    int frames = -1;             // stop after this many frames (-1: until quit or close)
-    float fixedDelta = 0.0f;     // > 0: every frame lasts this long (scripted, repeatable runs)
-    float maxDelta = 0.1f;       // a long stall counts as this much time, not more
+    int frames = -1;          // stop after this many frames (-1: until quit or close)
+    float fixedDelta = 0.0f;  // > 0: every frame lasts this long (scripted, repeatable runs)
+    float maxDelta = 0.1f;    // a long stall counts as this much time, not more
     bool pauseWhenUnfocused = true;
 };
 

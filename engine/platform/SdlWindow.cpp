@@ -18,8 +18,12 @@ namespace {
 // a bare SDL program); under the sanitizers they are not ours to report.
 struct DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
+    DriverAllocations() {
+        __lsan_disable();
+    }
+    ~DriverAllocations() {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -72,12 +76,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->m_Device = std::make_unique<GlGraphicsDevice>();
     if (!w->m_Device->ok()) {
-        Debug::LogError("[SdlWindow] the renderer's shaders failed to build (see above); falling back to null rendering");
+        Debug::LogError(
+            "[SdlWindow] the renderer's shaders failed to build (see above); falling back to null rendering");
         return nullptr;
     }
     w->Refresh();
-    Debug::Log(std::string("[SdlWindow] ") + std::to_string(w->m_PixelW) + "x" + std::to_string(w->m_PixelH) +
-               " on " + w->driver() + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+    Debug::Log(std::string("[SdlWindow] ") + std::to_string(w->m_PixelW) + "x" + std::to_string(w->m_PixelH) + " on " +
+               w->driver() + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
@@ -90,7 +95,9 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-GraphicsDevice& SdlWindow::device() { return *m_Device; }
+GraphicsDevice& SdlWindow::device() {
+    return *m_Device;
+}
 
 std::string SdlWindow::driver() const {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -112,20 +119,35 @@ void SdlWindow::Refresh() {
 
 void SdlWindow::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: m_CloseRequested = true; break;
+        case SDL_QUIT:
+            m_CloseRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: m_CloseRequested = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    m_CloseRequested = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: m_Focused = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    m_Focused = false;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: m_Focused = true; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: Refresh(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    m_Focused = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Refresh();
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: m_Focused = false; break;
-        case SDL_APP_DIDENTERFOREGROUND: m_Focused = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            m_Focused = false;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_Focused = true;
+            break;
         default:
             if (m_Input) m_Input->Handle(e);
             break;
@@ -143,6 +165,8 @@ void SdlWindow::WaitEvents(int ms) {
     PumpEvents();
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(m_Window); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(m_Window);
+}
 
 }  // namespace rf

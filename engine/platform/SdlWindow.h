@@ -18,8 +18,8 @@ struct WindowOptions {
     int width = 540;  // portrait, in window coordinates
     int height = 960;
     bool vsync = true;
-    bool hidden = false;      // no window on screen (benchmarks); pixels can still be read
-    int multisamples = 4;     // 0: no anti-aliasing
+    bool hidden = false;   // no window on screen (benchmarks); pixels can still be read
+    int multisamples = 4;  // 0: no anti-aliasing
 };
 
 // The desktop (and phone) window: an SDL2 window with an OpenGL ES 3.0 context and the GL

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -243,7 +242,9 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
     glBindTexture(GL_TEXTURE_2D, call.texture ? call.texture : m_White);
 
     switch (call.blend) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -254,8 +255,10 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
             break;
     }
     glDepthMask(call.depthWrite ? GL_TRUE : GL_FALSE);
-    if (call.cullBack) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (call.cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 
     glBindVertexArray(it->second.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,

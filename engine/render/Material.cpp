@@ -29,21 +29,27 @@ glm::vec4 Material::GetColor(const std::string& property) const {
     return it == m_Colors.end() ? glm::vec4(1.0f) : it->second;
 }
 
-void Material::SetColor(const std::string& property, glm::vec4 color) { m_Colors[property] = color; }
+void Material::SetColor(const std::string& property, glm::vec4 color) {
+    m_Colors[property] = color;
+}
 
 float Material::GetFloat(const std::string& property) const {
     const auto it = m_Floats.find(property);
     return it == m_Floats.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(const std::string& property, float value) { m_Floats[property] = value; }
+void Material::SetFloat(const std::string& property, float value) {
+    m_Floats[property] = value;
+}
 
 TexturePtr Material::GetTexture(const std::string& property) const {
     const auto it = m_Textures.find(property);
     return it == m_Textures.end() ? nullptr : it->second;
 }
 
-void Material::SetTexture(const std::string& property, TexturePtr texture) { m_Textures[property] = std::move(texture); }
+void Material::SetTexture(const std::string& property, TexturePtr texture) {
+    m_Textures[property] = std::move(texture);
+}
 
 bool Material::HasProperty(const std::string& property) const {
     return m_Colors.count(property) || m_Floats.count(property) || m_Textures.count(property);

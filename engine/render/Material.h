@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/constants.hpp>
+#include <string>
 
 #include "engine/core/Debug.h"
 
@@ -55,8 +54,8 @@ void WindTowardsNormals(Mesh& m) {
 
 }  // namespace
 
-MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float startAngle, float endAngle,
-                                float thickness, int segments) {
+MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float startAngle, float endAngle, float thickness,
+                                int segments) {
     if (innerRadius < 0.0f || outerRadius <= innerRadius) {
         Debug::LogError("[MeshBuilder:RingSector] needs 0 <= innerRadius < outerRadius, got " +
                         std::to_string(innerRadius) + " and " + std::to_string(outerRadius) +
@@ -92,8 +91,8 @@ MeshPtr MeshBuilder::RingSector(float innerRadius, float outerRadius, float star
             const float t = static_cast<float>(i) / n;
             const glm::vec3 d = Direction(startAngle + span * t);
             glm::vec3 normal = normalKind;
-            if (normalKind == glm::vec3(0.0f)) normal = d;              // outer wall
-            if (normalKind == glm::vec3(-2.0f)) normal = -d;            // inner wall
+            if (normalKind == glm::vec3(0.0f)) normal = d;    // outer wall
+            if (normalKind == glm::vec3(-2.0f)) normal = -d;  // inner wall
             v.push_back({d * radius + glm::vec3(0, y, 0), normal, {t, vCoord}});
         }
         return first;
@@ -153,8 +152,10 @@ MeshPtr MeshBuilder::Cylinder(float radius, float height, int segments) {
         }
         for (int i = 0; i < segments; ++i) {
             const uint32_t a = centre + 1 + i, b = centre + 2 + i;
-            if (cap) idx.insert(idx.end(), {centre, b, a});
-            else idx.insert(idx.end(), {centre, a, b});
+            if (cap)
+                idx.insert(idx.end(), {centre, b, a});
+            else
+                idx.insert(idx.end(), {centre, a, b});
         }
     }
     WindTowardsNormals(*mesh);
@@ -180,7 +181,8 @@ MeshPtr MeshBuilder::Sphere(float radius, int rings, int segments) {
             v.push_back({n * radius, n, {t, static_cast<float>(r) / rings}});
         }
     }
-    for (int r = 0; r < rings; ++r) Strip(idx, static_cast<uint32_t>(r * cols), static_cast<uint32_t>((r + 1) * cols), cols, true);
+    for (int r = 0; r < rings; ++r)
+        Strip(idx, static_cast<uint32_t>(r * cols), static_cast<uint32_t>((r + 1) * cols), cols, true);
     WindTowardsNormals(*mesh);
     mesh->MarkChanged();
     return mesh;

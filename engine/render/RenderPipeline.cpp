@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Debug.h"
@@ -30,8 +29,8 @@ float MaxScale(const glm::mat4& m) {
 glm::mat4 PoseUnder(const Transform& t, const Transform* root) {
     glm::mat4 m(1.0f);
     for (const Transform* p = &t; p && p != root; p = p->parent()) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
-                                glm::scale(glm::mat4(1.0f), p->localScale());
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), p->localPosition()) *
+                                glm::mat4_cast(p->localRotation()) * glm::scale(glm::mat4(1.0f), p->localScale());
         m = local * m;
     }
     return m;
@@ -39,9 +38,12 @@ glm::mat4 PoseUnder(const Transform& t, const Transform* root) {
 
 BlendMode BlendOf(const Material& m) {
     switch (m.renderMode()) {
-        case RenderMode::Opaque: return BlendMode::Opaque;
-        case RenderMode::Transparent: return BlendMode::Alpha;
-        case RenderMode::Additive: return BlendMode::Additive;
+        case RenderMode::Opaque:
+            return BlendMode::Opaque;
+        case RenderMode::Transparent:
+            return BlendMode::Alpha;
+        case RenderMode::Additive:
+            return BlendMode::Additive;
     }
     return BlendMode::Opaque;
 }
@@ -236,7 +238,8 @@ void RenderPipeline::Render() {
     Camera* camera = Camera::main();
     if (!camera) {
         if (!m_WarnedNoCamera) {
-            Debug::LogWarning("[RenderPipeline:Render] the scene has no enabled Camera; add a Camera component to draw it");
+            Debug::LogWarning(
+                "[RenderPipeline:Render] the scene has no enabled Camera; add a Camera component to draw it");
             m_WarnedNoCamera = true;
         }
         setup.clearColor = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);

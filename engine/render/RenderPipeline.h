@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/BillboardBatch.h"
 #include "engine/render/GraphicsDevice.h"
@@ -23,11 +22,11 @@ struct RenderStats {
     int drawCalls = 0;
     int opaqueDraws = 0;
     int transparentDraws = 0;
-    int batches = 0;             // batch chunks drawn
-    int batchedRenderers = 0;    // renderers drawn inside batches
-    int singleRenderers = 0;     // renderers drawn on their own
-    int culled = 0;              // renderers and chunks outside the view
-    int batchRebuilds = 0;       // chunks whose vertices were rebuilt this frame
+    int batches = 0;           // batch chunks drawn
+    int batchedRenderers = 0;  // renderers drawn inside batches
+    int singleRenderers = 0;   // renderers drawn on their own
+    int culled = 0;            // renderers and chunks outside the view
+    int batchRebuilds = 0;     // chunks whose vertices were rebuilt this frame
     int billboards = 0;
     int billboardSpans = 0;
 };
@@ -90,9 +89,7 @@ private:
         const Mesh* mesh;
         uint64_t version;
         glm::mat4 pose;
-        bool operator==(const Member& o) const {
-            return mesh == o.mesh && version == o.version && pose == o.pose;
-        }
+        bool operator==(const Member& o) const { return mesh == o.mesh && version == o.version && pose == o.pose; }
     };
     struct Chunk {
         GpuHandle buffer = 0;

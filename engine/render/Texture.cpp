@@ -10,11 +10,16 @@
 namespace rf {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : m_Width(std::max(width, 1)), m_Height(std::max(height, 1)), m_Pixels(std::move(rgba)), m_Version(s_NextVersion++) {
+    : m_Width(std::max(width, 1)),
+      m_Height(std::max(height, 1)),
+      m_Pixels(std::move(rgba)),
+      m_Version(s_NextVersion++) {
     // A wrong-sized buffer would make the upload read past its end; pad or cut it.
     m_Pixels.resize(static_cast<size_t>(m_Width) * m_Height * 4, 255);
 }

@@ -60,12 +60,14 @@ TEST_F(GameLoopTest, ACountedRunUsesFixedFramesAndShootsTheLastOneBeforePresenti
     LoopOptions options;
     options.frames = 3;
     options.fixedDelta = 0.25f;
-    const int ran = GameLoop(*engine, window, *pipeline)
-                        .Run(options, [&] { window.journal.push_back("frame"); },
-                             [&] { window.journal.push_back("shot"); });
+    const int ran =
+        GameLoop(*engine, window, *pipeline)
+            .Run(
+                options, [&] { window.journal.push_back("frame"); }, [&] { window.journal.push_back("shot"); });
     EXPECT_EQ(ran, 3);
     EXPECT_DOUBLE_EQ(engine->clock().time, 0.75);
-    EXPECT_EQ(window.journal, (std::vector<std::string>{"frame", "present", "frame", "present", "frame", "shot", "present"}));
+    EXPECT_EQ(window.journal,
+              (std::vector<std::string>{"frame", "present", "frame", "present", "frame", "shot", "present"}));
     EXPECT_EQ(pipeline->width(), 300);  // the drawable's size reaches the renderer
     EXPECT_EQ(pipeline->height(), 600);
 }

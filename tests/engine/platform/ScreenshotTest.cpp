@@ -35,7 +35,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    static bool Have(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+    static bool Have(const std::string& tool) {
+        return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+    }
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
         std::stringstream ss;
@@ -70,7 +72,8 @@ Expected Project(int width, int height) {
     const rf::GameObject* ball = rf::GameObject::Find("Ball");
     const rf::GameObject* tower = rf::GameObject::Find("Tower");
     // The first ring's platform facing the camera: tower angle 180 degrees, near the rim.
-    const glm::vec3 ringPoint = tower->transform().TransformPoint({0.0f, L::kThickness * 0.5f, -(L::kOuterRadius - 0.3f)});
+    const glm::vec3 ringPoint =
+        tower->transform().TransformPoint({0.0f, L::kThickness * 0.5f, -(L::kOuterRadius - 0.3f)});
     Expected e{cam->WorldToScreenPoint(ball->transform().position(), width, height),
                cam->WorldToScreenPoint(ringPoint, width, height),
                {width * 0.5f, height - 12.0f, 1.0f}};
@@ -82,7 +85,8 @@ TEST_P(ScreenshotTest, TheRenderDemoShowsSkyBallAndRingWhereTheSceneHasThem) {
     const std::string mode = GetParam();
     std::string prefix;
     if (mode == "xvfb") {
-        if (!Have("xvfb-run") || !Have("Xvfb")) GTEST_SKIP() << "xvfb-run or Xvfb is not installed (apt-get install xvfb xauth)";
+        if (!Have("xvfb-run") || !Have("Xvfb"))
+            GTEST_SKIP() << "xvfb-run or Xvfb is not installed (apt-get install xvfb xauth)";
         prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
     } else {
         prefix = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ";

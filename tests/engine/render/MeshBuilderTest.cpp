@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/core/Debug.h"
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/render/MeshBuilder.h"
 
 using namespace rf;
@@ -30,11 +29,14 @@ void ExpectClosedOutward(const Mesh& m, const std::function<glm::vec3(glm::vec3)
         const glm::vec3 avg = a.normal + b.normal + c.normal;
         ASSERT_GT(glm::dot(n, avg), 0.0f) << what << ": triangle " << i / 3 << " winds against its normals";
         const glm::vec3 centroid = (a.position + b.position + c.position) / 3.0f;
-        ASSERT_GE(glm::dot(avg, centroid - inside(centroid)), -1e-4f) << what << ": triangle " << i / 3 << " faces inwards";
+        ASSERT_GE(glm::dot(avg, centroid - inside(centroid)), -1e-4f)
+            << what << ": triangle " << i / 3 << " faces inwards";
     }
 }
 
-glm::vec3 AxisY(glm::vec3 p) { return {0.0f, p.y, 0.0f}; }
+glm::vec3 AxisY(glm::vec3 p) {
+    return {0.0f, p.y, 0.0f};
+}
 
 TEST(MeshBuilderTest, ShapesHaveTheirVertexCountsAndOutwardUnitNormals) {
     struct Case {
@@ -72,7 +74,8 @@ TEST(MeshBuilderTest, ShapesHaveTheirVertexCountsAndOutwardUnitNormals) {
     }
     const MeshPtr quad = MeshBuilder::Quad({2, 1});
     EXPECT_EQ(quad->vertexCount(), 4u);
-    ExpectClosedOutward(*quad, [](glm::vec3 p) { return p + glm::vec3(0, 0, 1); }, "quad");
+    ExpectClosedOutward(
+        *quad, [](glm::vec3 p) { return p + glm::vec3(0, 0, 1); }, "quad");
 }
 
 TEST(MeshBuilderTest, SectorEndsLieAtItsAnglesUnderTheSharedConvention) {
@@ -121,8 +124,8 @@ TEST(MeshBuilderTest, AppendMovesPointsAndTurnsNormals) {
     EXPECT_NEAR(combined.boundsMax().x, 5.5f, 1e-4f);
     const Vertex& moved = combined.vertices()[24];  // the first (+X) face of the second box
     EXPECT_NEAR(moved.normal.z, -1.0f, 1e-4f);
-    ExpectClosedOutward(combined, [](glm::vec3 p) { return p.x > 2.5f ? glm::vec3(5, 0, 0) : glm::vec3(0.0f); },
-                        "two boxes");
+    ExpectClosedOutward(
+        combined, [](glm::vec3 p) { return p.x > 2.5f ? glm::vec3(5, 0, 0) : glm::vec3(0.0f); }, "two boxes");
 }
 
 }  // namespace
