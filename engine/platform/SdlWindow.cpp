@@ -81,8 +81,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
         return nullptr;
     }
     w->Refresh();
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     Debug::Log(std::string("[SdlWindow] ") + std::to_string(w->m_PixelW) + "x" + std::to_string(w->m_PixelH) + " on " +
-               w->driver() + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+               w->driver() + ", " + std::to_string(samples) + "x MSAA, " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
