@@ -97,8 +97,10 @@ TEST_P(ScreenshotTest, TheRenderDemoShowsSkyBallAndRingWhereTheSceneHasThem) {
                             (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string out = Slurp(dir / "out.txt");
-    if (out.find("falling back to null rendering") != std::string::npos)
-        GTEST_SKIP() << "no OpenGL ES context in " << mode << " mode here:\n" << out;
+    // Skip only where the machine has no GL; shaders that fail to build are a fault.
+    for (const char* noGl : {"cannot start SDL video", "cannot create an OpenGL ES 3.0 context", "is not OpenGL ES 3.0"})
+        if (out.find(noGl) != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context in " << mode << " mode here:\n" << out;
     if (mode == "xvfb" && out.find("xvfb-run: error") != std::string::npos)
         GTEST_SKIP() << "Xvfb does not start here:\n" << out;
     ASSERT_EQ(WEXITSTATUS(status), 0) << out;
