@@ -24,6 +24,8 @@ const char* RunnerUsage() {
            "  --data-dir DIR     where saved data lives (default $XDG_DATA_HOME/ringfall)\n"
            "  --assets DIR       where shipped data lives (default: assets next to the binary)\n"
            "  --report FILE      write a JSON summary of the run\n"
+           "  --screenshot FILE  write the last frame as a PNG (needs the window; works under xvfb-run\n"
+           "                     and with SDL_VIDEODRIVER=offscreen)\n"
            "  --quiet            keep the log off the terminal\n"
            "  --help             this text\n";
 }
@@ -79,6 +81,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--report") {
             if (!value(o.reportPath)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
