@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -190,8 +193,32 @@ void BuildRenderDemo(rf::Scene& scene, const RenderDemoOptions& options) {
     coin->transform().SetPosition({1.15f, 4.7f, -4.0f});
     coin->transform().SetEulerAngles({24.0f, 0.0f, 0.0f});
 
-    // Room for the lead's additions: a particle burst on the ball's bounce (a BillboardSource
-    // component on the ball) and an animator clip on the coin.
+    // The coin sways and breathes on a looping clip.
+    if (auto clip = rf::AnimationClip::Load("animations/coin_spin.json")) {
+        coin->AddComponent<rf::Animator>()->AddState("CoinSpin", clip, 0, 1.0f, true);
+    }
+
+    // Each bounce throws a ring of sparks off the spot the ball lands on: a looping burst
+    // timed to the bounce period.
+    rf::GameObject* sparks = scene.CreateObject("Sparks");
+    sparks->transform().SetPosition({0.0f, L::kThickness * 0.5f + 0.05f, -L::kBallDistance});
+    sparks->transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto* ps = sparks->AddComponent<rf::ParticleSystem>();
+    ps->duration = ballGo->GetComponent<DemoBounce>()->period;
+    ps->rateOverTime = 0.0f;
+    ps->bursts = {rf::ParticleBurst{0.0f, 18}};
+    ps->shape = rf::ParticleShape::Cone;
+    ps->radius = 0.15f;
+    ps->angle = 70.0f;
+    ps->startLifetime = rf::MinMax{0.35f, 0.6f};
+    ps->startSpeed = rf::MinMax{1.5f, 3.0f};
+    ps->startSize = rf::MinMax{0.08f, 0.16f};
+    ps->startColor = Rgb(255, 236, 170, 1.0f);
+    ps->gravityModifier = 0.6f;
+    ps->simulationSpace = rf::SimulationSpace::World;
+    ps->colorOverLifetime = rf::Gradient({{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 0.7f, 0.5f, 0.0f)}});
+    ps->sizeOverLifetime = rf::Curve({{0.0f, 1.0f}, {1.0f, 0.4f}});
+    ps->additive = true;
 }
 
 void RegisterRenderDemo(rf::Engine& engine, RenderDemoOptions options) {

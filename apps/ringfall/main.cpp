@@ -18,6 +18,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/NullGraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
         window->SetInputSource(input.get());
         engine.input().SetSource(std::move(input));
     }
+    // Sound plays in interactive window runs; counted runs (tests, pictures) and headless
+    // ones mix into the silent device, which keeps the same timing.
+    rf::AudioSystem::Open(window && !opts.frames ? rf::AudioBackend::Device : rf::AudioBackend::Null);
     rf::NullGraphicsDevice nullDevice;
     rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
     pipeline.Attach(engine);

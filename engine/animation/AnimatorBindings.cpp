@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorBindings.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -37,6 +39,17 @@ std::vector<AnimatorBindings::Binding>& AnimatorBindings::Colors() {
             if (t) t->color = v;
             return t != nullptr;
         });
+        Register(l, typeid(SpriteRenderer), [](GameObject& go, const glm::vec4& v) {
+            SpriteRenderer* r = go.GetComponent<SpriteRenderer>();
+            if (r) r->SetColor(v);
+            return r != nullptr;
+        });
+        // An animated mesh gets a material of its own, so its neighbours keep their colour.
+        Register(l, typeid(MeshRenderer), [](GameObject& go, const glm::vec4& v) {
+            MeshRenderer* r = go.GetComponent<MeshRenderer>();
+            if (r) r->material()->SetColor("_ColorMain", v);
+            return r != nullptr;
+        });
         return l;
     }();
     return list;
@@ -54,6 +67,20 @@ std::vector<AnimatorBindings::Binding>& AnimatorBindings::Alphas() {
             Text* t = go.GetComponent<Text>();
             if (t) t->color.a = v.x;
             return t != nullptr;
+        });
+        Register(l, typeid(SpriteRenderer), [](GameObject& go, const glm::vec4& v) {
+            SpriteRenderer* r = go.GetComponent<SpriteRenderer>();
+            if (r) {
+                glm::vec4 c = r->color();
+                c.a = v.x;
+                r->SetColor(c);
+            }
+            return r != nullptr;
+        });
+        Register(l, typeid(MeshRenderer), [](GameObject& go, const glm::vec4& v) {
+            MeshRenderer* r = go.GetComponent<MeshRenderer>();
+            if (r) r->material()->SetFloat("_Alpha", v.x);
+            return r != nullptr;
         });
         return l;
     }();

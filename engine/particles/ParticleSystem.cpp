@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/physics/Physics.h"
 
 namespace rf {
@@ -223,6 +224,28 @@ const std::vector<Particle>& ParticleSystem::LiveParticles() const {
         m_World[i].position = glm::vec3(m * glm::vec4(m_Particles[i].position, 1.0f));
     }
     return m_World;
+}
+
+void ParticleSystem::CollectBillboards(BillboardBatch& batch) {
+    const std::vector<Particle>& live = LiveParticles();
+    if (live.empty()) return;
+    if (!m_Texture || m_TextureName != texture) {
+        m_TextureName = texture;
+        // One soft dot shared by every emitter that names no picture.
+        static std::weak_ptr<Texture> s_Dot;
+        if (texture.empty()) {
+            m_Texture = s_Dot.lock();
+            if (!m_Texture) s_Dot = m_Texture = Texture::SoftDisc(64, glm::vec4(1.0f));
+        } else {
+            m_Texture = Texture::LoadFile(Resources::Current().AssetPath(texture));
+            if (!m_Texture) m_Texture = Texture::SoftDisc(64, glm::vec4(1.0f));
+        }
+    }
+    m_Quads.resize(live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        m_Quads[i] = Billboard{live[i].position, live[i].color, live[i].size, live[i].rotation};
+    }
+    batch.Submit(m_Quads, m_Texture, additive ? BillboardBlend::Additive : BillboardBlend::Alpha);
 }
 
 }  // namespace rf

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/BillboardBatch.h"
+#include "engine/render/BillboardSource.h"
+#include "engine/render/Texture.h"
 #include "engine/particles/ParticleCurves.h"
 
 namespace rf {
@@ -49,7 +52,7 @@ struct ParticleBurst {
 // size, colour and rotation, gravity, and colour and size over the particle's life. It
 // advances in Update with the scaled frame time. The renderer draws LiveParticles() as
 // camera-facing quads.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public BillboardSource {
 public:
 
     // Main ------------------------------------------------------------------------------
@@ -114,6 +117,9 @@ public:
     // The same, kept in the simulation space (local to the emitter in Local space).
     const std::vector<Particle>& SimulationParticles() const { return m_Particles; }
 
+    // Hands this frame's live particles to the renderer as camera-facing quads.
+    void CollectBillboards(BillboardBatch& batch) override;
+
 protected:
     // Seeds the generator; starts playing when playOnAwake.
     void Awake() override;
@@ -137,6 +143,9 @@ private:
     bool m_Playing = false;
     bool m_Emitting = false;
     glm::vec3 m_StepGravity{0.0f};
+    std::vector<Billboard> m_Quads;
+    TexturePtr m_Texture;           // loaded on first draw
+    std::string m_TextureName;      // what m_Texture was loaded from
 };
 
 }  // namespace rf
