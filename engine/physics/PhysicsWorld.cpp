@@ -122,6 +122,16 @@ glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm:
     return push;
 }
 
+// Destroy was called on the collider, its object or an ancestor (destruction itself waits
+// for the end of the frame).
+bool Dying(const Collider& c) {
+    if (c.IsDestroying()) return true;
+    for (const Transform* t = &c.gameObject().transform(); t; t = t->parent()) {
+        if (t->gameObject().IsDestroying()) return true;
+    }
+    return false;
+}
+
 template <class Fn>
 void Guarded(const char* hook, Component& c, Fn&& fn) {
     try {
@@ -529,7 +539,7 @@ void PhysicsWorld::Deliver(EventKind kind, const Touch& touch) {
 void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other, const Touch& touch,
                              bool receiverIsA) {
     // Switched off, deactivated or dying since the touch: neither side reports it.
-    if (receiver.m_World != this || other.m_World != this) return;
+    if (receiver.m_World != this || other.m_World != this || Dying(receiver) || Dying(other)) return;
     Ref<GameObject> object = &receiver.gameObject();
     Ref<Collider> otherRef = &other, receiverRef = &receiver;
 
@@ -551,8 +561,8 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other
 
     for (const auto& block : components) {
         if (!object || !otherRef || !receiverRef) return;
-        if (!object->activeInHierarchy() || object->IsDestroying() || receiver.m_World != this ||
-            other.m_World != this)
+        if (!object->activeInHierarchy() || receiver.m_World != this || other.m_World != this || Dying(receiver) ||
+            Dying(other))
             return;
         auto* c = static_cast<Component*>(block->ptr);
         if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;

@@ -27,7 +27,9 @@ class SphereCollider;
 //      first to the object of the earlier-created collider, then to the other. A pair that
 //      stays in touch reports no new enter.
 // Events reach the components of a collider's object that are enabled and active at the
-// moment of the call; objects deactivated or destroyed during delivery get nothing more.
+// moment of the call (components added during a delivery join from the next event on);
+// once a collider is switched off, deactivated or destroyed during delivery, neither its
+// object nor the other side hears any more events about it.
 // A collider that leaves the world (disabled, deactivated, destroyed) drops its touches
 // without exit events. Only spheres on dynamic bodies detect: static, kinematic and
 // non-sphere shapes are touched by them, never by each other.
