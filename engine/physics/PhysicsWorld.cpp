@@ -44,7 +44,7 @@ bool Sweep(const Collider& c, const glm::vec3& c0, const glm::vec3& d, float r, 
     const float len = glm::length(d);
     float t = 0.0f;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const Collider::Sample s = c.ClosestPoint(c0 + d * t);
+        const Collider::Sample s = c.ClosestSynced(c0 + d * t);
         const float gap = s.distance - r;
         if (gap <= kTolerance) {
             bool hit = true;
@@ -89,7 +89,7 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 float MarchOut(const Collider& c, glm::vec3 p, float r, const glm::vec3& dir) {
     float moved = 0.0f;
     for (int i = 0; i < 32; ++i) {
-        const float gap = c.ClosestPoint(p).distance - r;
+        const float gap = c.ClosestSynced(p).distance - r;
         if (gap >= 0.0f) return moved;
         const float step = -gap + kTolerance * 0.5f;
         p += dir * step;
@@ -168,13 +168,16 @@ void PhysicsWorld::Add(Collider& collider) {
         slot = static_cast<int>(m_Entries.size());
         m_Entries.emplace_back();
     }
-    m_Entries[slot] = Entry{};
-    m_Entries[slot].collider = &collider;
+    Entry& entry = m_Entries[slot];
+    entry = Entry{};
+    entry.collider = &collider;
+    entry.transform = &collider.gameObject().transform();
     collider.m_World = this;
     collider.m_Slot = slot;
     collider.m_Body = nullptr;
     collider.m_PoseValid = false;
     collider.SyncPose();
+    entry.version = entry.transform->version();
     File(slot);
     ++m_Count;
     m_AttachmentsDirty = true;
@@ -318,7 +321,20 @@ void PhysicsWorld::Refile(int slot) {
 
 void PhysicsWorld::SyncAll() {
     for (size_t i = 0; i < m_Entries.size(); ++i) {
-        if (m_Entries[i].collider && m_Entries[i].collider->SyncPose()) Refile(static_cast<int>(i));
+        Entry& e = m_Entries[i];
+        if (!e.collider || e.transform->version() == e.version) continue;
+        e.collider->SyncPose();
+        e.version = e.transform->version();
+        Refile(static_cast<int>(i));
+    }
+    const size_t n = m_Entries.size();
+    for (int k = 0; k < kShapeChecksPerStep && n > 0; ++k) {
+        m_ShapeCursor = (m_ShapeCursor + 1) % n;
+        Entry& e = m_Entries[m_ShapeCursor];
+        if (e.collider && e.collider->SyncPose()) {
+            e.version = e.transform->version();
+            Refile(static_cast<int>(m_ShapeCursor));
+        }
     }
 }
 
@@ -328,11 +344,17 @@ void PhysicsWorld::Query(const Bounds& box, std::vector<int>& out) {
         for (Entry& e : m_Entries) e.stamp = 0;
         m_Stamp = 1;
     }
+    m_PendingRefile.clear();
     auto visit = [&](int slot) {
         Entry& e = m_Entries[static_cast<size_t>(slot)];
-        if (e.stamp == m_Stamp) return;
+        if (e.stamp == m_Stamp || !e.collider) return;
         e.stamp = m_Stamp;
-        if (e.collider && e.collider->m_Bounds.Intersects(box)) out.push_back(slot);
+        // Nearby colliders get their shape fields checked now (they are refiled after the walk).
+        if (e.collider->SyncPose()) {
+            e.version = e.transform->version();
+            m_PendingRefile.push_back(slot);
+        }
+        if (e.collider->m_Bounds.Intersects(box)) out.push_back(slot);
     };
     if (!m_Cells.empty() && std::isfinite(box.min.y) && std::isfinite(box.max.y)) {
         const int top = m_BaseKey + static_cast<int>(m_Cells.size()) - 1;
@@ -343,7 +365,8 @@ void PhysicsWorld::Query(const Bounds& box, std::vector<int>& out) {
             for (int slot : m_Cells[static_cast<size_t>(k - m_BaseKey)]) visit(slot);
         }
     }
-    for (int slot : m_Large) visit(slot);
+    for (size_t i = 0; i < m_Large.size(); ++i) visit(m_Large[i]);
+    for (int slot : m_PendingRefile) Refile(slot);
     std::sort(out.begin(), out.end(), [this](int a, int b) {
         return m_Entries[static_cast<size_t>(a)].collider->GetInstanceID() <
                m_Entries[static_cast<size_t>(b)].collider->GetInstanceID();
@@ -461,7 +484,9 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
     if (pos != start) {
         transform.SetPosition(pos);
         for (SphereCollider* s : record.spheres) {
+            Entry& e = m_Entries[static_cast<size_t>(s->m_Slot)];
             if (s->SyncPose()) Refile(s->m_Slot);
+            e.version = e.transform->version();
         }
     }
     Detect(record, paths, pos);
@@ -480,7 +505,7 @@ void PhysicsWorld::Detect(BodyRecord& record, const std::vector<std::pair<glm::v
             if (o->m_Body == &b) continue;
             const bool trigger = s->isTrigger || o->isTrigger;
             ++m_ShapeTests;
-            const Collider::Sample sample = o->ClosestPoint(c);
+            const Collider::Sample sample = o->ClosestSynced(c);
             const float gap = sample.distance - r;
             if (gap <= (trigger ? 0.0f : Physics::kContactOffset)) {
                 const glm::vec3 ov = o->m_Body ? o->m_Body->velocity : glm::vec3(0.0f);
@@ -612,7 +637,7 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vec
     for (int slot : candidates) {
         Collider* o = m_Entries[static_cast<size_t>(slot)].collider;
         if (o->isTrigger && !includeTriggers) continue;
-        if (o->ClosestPoint(center).distance <= radius) out.push_back(o);
+        if (o->ClosestSynced(center).distance <= radius) out.push_back(o);
     }
 }
 

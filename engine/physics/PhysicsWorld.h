@@ -13,6 +13,7 @@ namespace rf {
 
 class Rigidbody;
 class SphereCollider;
+class Transform;
 
 // The rigid-body world of one engine. Colliders and bodies join it while enabled and
 // active. Step runs once per fixed step, after FixedUpdate:
@@ -36,10 +37,15 @@ class SphereCollider;
 //
 // Broad phase: colliders are filed in horizontal slabs of kCellHeight by their world box,
 // so a step or query only looks at the slabs its path crosses (a tall tower costs what its
-// nearby layers cost).
+// nearby layers cost). A moved transform is noticed through its version at once. Shape
+// fields changed on an enabled collider are noticed at once when a query or a body comes
+// near its slabs, and otherwise within a few steps (kShapeChecksPerStep colliders are
+// looked at in turn each step), since reading every collider each step would cost more
+// than the rest of the step.
 class PhysicsWorld {
 public:
     static constexpr float kCellHeight = 2.0f;
+    static constexpr int kShapeChecksPerStep = 32;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -69,6 +75,8 @@ public:
 private:
     struct Entry {
         Collider* collider = nullptr;
+        const Transform* transform = nullptr;  // the collider's, read without touching the collider
+        uint32_t version = 0;                  // transform version the entry was filed at
         int lo = 0, hi = -1;  // slab keys the entry is filed under
         bool large = false;   // too tall or too far for the slabs: always looked at
         uint32_t stamp = 0;   // query deduplication
@@ -108,6 +116,8 @@ private:
     int m_BaseKey = 0;
     std::vector<int> m_Large;
     uint32_t m_Stamp = 0;
+    size_t m_ShapeCursor = 0;  // round-robin check of shape fields
+    std::vector<int> m_PendingRefile;
 
     std::vector<BodyRecord> m_Bodies;
     bool m_AttachmentsDirty = true;

@@ -143,6 +143,17 @@ TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
     }
 }
 
+TEST_F(ContinuousDetectionTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
+    RingSectorCollider* s = MakeSector(-20.0f, 20.0f, 0.0f);
+    s->outerRadius = 1.5f;  // short of the ball's column
+    Ball ball = MakeBall(3.0f);
+    Frames(2);
+    s->outerRadius = 3.0f;  // grown under the falling ball
+    Frames(30);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, kEps);
+}
+
 TEST_F(ContinuousDetectionTest, BallJustBeyondTheRimFallsPast) {
     MakeSector(-20.0f, 20.0f, 0.0f);
     Ball ball = MakeBall(5.0f, -460.0f);
