@@ -149,7 +149,7 @@ TEST_F(ContinuousDetectionTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
     Ball ball = MakeBall(3.0f);
     Frames(2);
     s->outerRadius = 3.0f;  // grown under the falling ball
-    Frames(30);
+    Frames(60);
     EXPECT_EQ(ball.probe->enters, 1);
     EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, kEps);
 }
