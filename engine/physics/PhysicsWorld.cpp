@@ -440,6 +440,27 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
     glm::vec3 pos = start;
     std::vector<std::pair<glm::vec3, glm::vec3>> paths;
 
+    // Shapes that moved into the body since the last step (a turned tower, a punching
+    // glove) push it out first, along the axes it may move on.
+    for (SphereCollider* s : record.spheres) {
+        if (s->isTrigger) continue;
+        const float r = s->worldRadius();
+        Query(Bounds::OfSphere(s->worldCenter() + (pos - start), r), m_Scratch);
+        for (int slot : m_Scratch) {
+            Collider* o = m_Entries[static_cast<size_t>(slot)].collider;
+            if (o->m_Body == &b || o->isTrigger) continue;
+            const glm::vec3 c = s->worldCenter() + (pos - start);
+            ++m_ShapeTests;
+            const Collider::Sample sample = o->ClosestSynced(c);
+            if (sample.distance - r >= 0.0f) continue;
+            const glm::vec3 otherVelocity = o->m_Body ? o->m_Body->velocity : glm::vec3(0.0f);
+            Record(*s, *o, false, sample.point, sample.normal, b.velocity - otherVelocity);
+            pos += Depenetrate(*o, c, r, sample.normal, b.constraints);
+            const float into = glm::dot(b.velocity, sample.normal);
+            if (into < 0.0f) b.velocity = Free(b.velocity - into * sample.normal, b.constraints);
+        }
+    }
+
     float remaining = 1.0f;
     for (int slide = 0; slide < kMaxSlides && remaining > 1e-6f; ++slide) {
         const glm::vec3 d = b.velocity * (dt * remaining);

@@ -120,3 +120,41 @@ TEST_F(RigidbodyTest, BadMassAndVelocityAreLoggedAndSurvived) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, CollidersAttachToTheNearestBodyAbove) {
+    Rigidbody* b = Body();
+    GameObject* child = Make("Child", &b->transform());
+    auto* childSphere = child->AddComponent<SphereCollider>();
+    auto* loose = Make("Loose")->AddComponent<BoxCollider>();
+    EXPECT_EQ(childSphere->attachedRigidbody(), b);
+    EXPECT_EQ(loose->attachedRigidbody(), nullptr);
+    b->SetEnabled(false);  // a switched-off body leaves its colliders static
+    EXPECT_EQ(childSphere->attachedRigidbody(), nullptr);
+}
+
+// A kinematic glove punched into the resting ball: the ball, free only vertically, is
+// pushed out along the axis it may move on, and told.
+TEST_F(RigidbodyTest, KinematicGlovePushesTheBallOutAlongItsFreeAxis) {
+    Physics::gravity = glm::vec3(0.0f);
+    Ball ball = MakeBall(0.0f);
+    GameObject* glove = Make("Glove");
+    glove->SetTag("Fail");
+    glove->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* box = glove->AddComponent<BoxCollider>();
+    box->size = {1.0f, 0.4f, 1.0f};
+    glove->transform().SetPosition({3.0f, 0.1f, kBallRho});
+    Frames(2);
+    EXPECT_EQ(ball.probe->enters, 0);
+    glove->transform().SetPosition({0.2f, 0.1f, kBallRho});  // into the ball
+    Frames(1);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->last.tag, "Fail");
+    const glm::vec3 p = ball.object->transform().position();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.z, kBallRho);
+    EXPECT_GE(box->ClosestPoint(p).distance, kBallRadius - 1e-3f);
+}
+
+}  // namespace
