@@ -54,7 +54,9 @@ void Collider::DerivePose() const {
     RebuildPose();
 }
 
-void Collider::OnEnable() { engine().physics().Add(*this); }
+void Collider::OnEnable() {
+    engine().physics().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (m_World) m_World->Remove(*this);

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"

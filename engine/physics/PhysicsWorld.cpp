@@ -21,8 +21,8 @@ namespace {
 constexpr float kTolerance = 1e-3f;  // a sweep stops this close to a surface
 constexpr float kSkinWalk = 0.01f;   // step along a surface the sphere grazes or leaves
 constexpr int kMaxIterations = 512;
-constexpr int kMaxSlides = 4;      // impacts resolved per body and step
-constexpr int kMaxCellSpan = 64;   // taller colliders go to the always-checked list
+constexpr int kMaxSlides = 4;     // impacts resolved per body and step
+constexpr int kMaxCellSpan = 64;  // taller colliders go to the always-checked list
 constexpr int kMaxCells = 1 << 16;
 
 enum class SweepMode {
@@ -82,7 +82,9 @@ Bounds PathBox(const glm::vec3& c0, const glm::vec3& d, float r) {
     return b;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Distance the sphere must move along `dir` to stop overlapping `c` (infinity if it does not
 // get out within a few steps).
@@ -99,8 +101,7 @@ float MarchOut(const Collider& c, glm::vec3 p, float r, const glm::vec3& dir) {
 }
 
 // The smallest push, along the axes the body may move on, that frees the sphere.
-glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm::vec3& normal,
-                      RigidbodyConstraints k) {
+glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm::vec3& normal, RigidbodyConstraints k) {
     glm::vec3 candidates[7];
     int count = 0;
     const glm::vec3 nf = Free(normal, k);
@@ -145,7 +146,9 @@ void Guarded(const char* hook, Component& c, Fn&& fn) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { Physics::gravity = Physics::kDefaultGravity; }
+PhysicsWorld::PhysicsWorld() {
+    Physics::gravity = Physics::kDefaultGravity;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : m_Entries) {
@@ -210,9 +213,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (body.m_World != this) return;
     body.m_World = nullptr;
-    m_Bodies.erase(std::remove_if(m_Bodies.begin(), m_Bodies.end(),
-                                  [&](const BodyRecord& r) { return r.body == &body; }),
-                   m_Bodies.end());
+    m_Bodies.erase(
+        std::remove_if(m_Bodies.begin(), m_Bodies.end(), [&](const BodyRecord& r) { return r.body == &body; }),
+        m_Bodies.end());
     m_AttachmentsDirty = true;
 }
 
@@ -427,8 +430,9 @@ void PhysicsWorld::Integrate(BodyRecord& record, float dt) {
     if (b.drag > 0.0f) b.velocity *= 1.0f / (1.0f + b.drag * dt);
     b.velocity = Free(b.velocity, b.constraints);
     if (!Finite(b.velocity)) {
-        Debug::LogError("[Rigidbody:velocity] " + b.gameObject().name() +
-                        " got a velocity that is not a number; check the forces and velocities set on it (reset to zero)");
+        Debug::LogError(
+            "[Rigidbody:velocity] " + b.gameObject().name() +
+            " got a velocity that is not a number; check the forces and velocities set on it (reset to zero)");
         b.velocity = glm::vec3(0.0f);
     }
 }
@@ -613,10 +617,18 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other
         auto* c = static_cast<Component*>(block->ptr);
         if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         switch (kind) {
-            case EventKind::CollisionEnter: Guarded("OnCollisionEnter", *c, [&] { c->OnCollisionEnter(collision); }); break;
-            case EventKind::CollisionExit: Guarded("OnCollisionExit", *c, [&] { c->OnCollisionExit(collision); }); break;
-            case EventKind::TriggerEnter: Guarded("OnTriggerEnter", *c, [&] { c->OnTriggerEnter(other); }); break;
-            case EventKind::TriggerExit: Guarded("OnTriggerExit", *c, [&] { c->OnTriggerExit(other); }); break;
+            case EventKind::CollisionEnter:
+                Guarded("OnCollisionEnter", *c, [&] { c->OnCollisionEnter(collision); });
+                break;
+            case EventKind::CollisionExit:
+                Guarded("OnCollisionExit", *c, [&] { c->OnCollisionExit(collision); });
+                break;
+            case EventKind::TriggerEnter:
+                Guarded("OnTriggerEnter", *c, [&] { c->OnTriggerEnter(other); });
+                break;
+            case EventKind::TriggerExit:
+                Guarded("OnTriggerExit", *c, [&] { c->OnTriggerExit(other); });
+                break;
         }
     }
 }

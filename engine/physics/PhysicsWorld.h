@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Bounds.h"
@@ -77,9 +76,9 @@ private:
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's, read without touching the collider
         uint32_t version = 0;                  // transform version the entry was filed at
-        int lo = 0, hi = -1;  // slab keys the entry is filed under
-        bool large = false;   // too tall or too far for the slabs: always looked at
-        uint32_t stamp = 0;   // query deduplication
+        int lo = 0, hi = -1;                   // slab keys the entry is filed under
+        bool large = false;                    // too tall or too far for the slabs: always looked at
+        uint32_t stamp = 0;                    // query deduplication
     };
     struct BodyRecord {
         Rigidbody* body = nullptr;

@@ -28,8 +28,9 @@ void SphereCollider::RebuildPose() const {
 }
 
 Bounds SphereCollider::WorldBox(const glm::mat4& m) const {
-    const float scale2 = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
+    const float scale2 =
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
     return Bounds::OfSphere(glm::vec3(m * glm::vec4(center, 1.0f)), std::max(0.0f, radius) * std::sqrt(scale2));
 }
 

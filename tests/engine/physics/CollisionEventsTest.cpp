@@ -73,11 +73,16 @@ TEST_F(CollisionEventsTest, FastBallReportsEveryPickupOnItsWayInCreationOrderThe
     const std::vector<std::string> expected = {
         "ball.CollisionEnter:Finish",
         // Each pair tells the earlier-created side first: here the pickups.
-        "shield.TriggerEnter:Player", "ball.TriggerEnter:shield",
-        "fever.TriggerEnter:Player", "ball.TriggerEnter:fever",
-        "Boost.TriggerEnter:Player", "ball.TriggerEnter:Boost",
-        "Coin.TriggerEnter:Player", "ball.TriggerEnter:Coin",
-        "key.TriggerEnter:Player", "ball.TriggerEnter:key",
+        "shield.TriggerEnter:Player",
+        "ball.TriggerEnter:shield",
+        "fever.TriggerEnter:Player",
+        "ball.TriggerEnter:fever",
+        "Boost.TriggerEnter:Player",
+        "ball.TriggerEnter:Boost",
+        "Coin.TriggerEnter:Player",
+        "ball.TriggerEnter:Coin",
+        "key.TriggerEnter:Player",
+        "ball.TriggerEnter:key",
     };
     EXPECT_EQ(journal.lines, expected);
     EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, 2e-3f);  // triggers never block

@@ -37,7 +37,8 @@ TEST_F(ContinuousDetectionTest, FastBallNeverTunnelsThroughALayer) {
                         // Thrown up from below, gravity would stop the slow throws short.
                         Physics::gravity = {0.0f, dir < 0 ? -140.0f : 0.0f, 0.0f};
                         const float face = thickness * 0.5f;
-                        const float startY = -static_cast<float>(dir) * (face + kBallRadius + gap + phase * speed * kDt);
+                        const float startY =
+                            -static_cast<float>(dir) * (face + kBallRadius + gap + phase * speed * kDt);
                         MakeSector(-30.0f, 30.0f, 0.0f, "Breakable", nullptr, thickness);
                         Ball ball = MakeBall(startY, static_cast<float>(dir) * speed);
                         SCOPED_TRACE(testing::Message() << "speed " << speed << " gap " << gap << " phase " << phase
@@ -120,8 +121,11 @@ TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
         glm::vec3 impactCenter, normal;
     } cases[] = {
         {"outer rim from above", {0, 5, 3 + 0.5f * r}, {0, -460, 0}, {0, 0.5f + s60 * r, 3 + 0.5f * r}, {0, s60, 0.5f}},
-        {"side edge from above", 2.0f * u + 0.5f * r * w + glm::vec3(0, 5, 0), {0, -460, 0},
-         2.0f * u + 0.5f * r * w + glm::vec3(0, 0.5f + s60 * r, 0), 0.5f * w + glm::vec3(0, s60, 0)},
+        {"side edge from above",
+         2.0f * u + 0.5f * r * w + glm::vec3(0, 5, 0),
+         {0, -460, 0},
+         2.0f * u + 0.5f * r * w + glm::vec3(0, 0.5f + s60 * r, 0),
+         0.5f * w + glm::vec3(0, s60, 0)},
         {"outer face sideways", {0, 0, 6}, {0, 0, -460}, {0, 0, 3 + r}, {0, 0, 1}},
         {"flat side sideways", 2.0f * u + 4.0f * w, -460.0f * w, 2.0f * u + r * w, w},
         {"inner face from the hole", {0, 0.2f, 0.1f}, {0, 0, 100}, {0, 0.2f, 1 - r}, {0, 0, -1}},
@@ -171,7 +175,8 @@ TEST_F(ContinuousDetectionTest, SameInputsGiveTheSameRun) {
         GameObject* tower = Make("Tower");
         for (int layer = 0; layer < 20; ++layer) {
             const float gapAt = static_cast<float>(layer * 37 % 360);
-            MakeSector(gapAt + 40.0f, gapAt + 320.0f, -4.0f * static_cast<float>(layer), "Breakable", &tower->transform());
+            MakeSector(gapAt + 40.0f, gapAt + 320.0f, -4.0f * static_cast<float>(layer), "Breakable",
+                       &tower->transform());
         }
         Ball ball = MakeBall(3.0f);
         std::vector<float> trace;

@@ -37,7 +37,8 @@ TEST_F(PhysicsQueriesTest, CastsIgnoreWhatTheyStartInAndSphereCastStopsAtRadius)
     MakeSector(-30.0f, 30.0f, 0.0f, "Breakable");
     MakeSector(-30.0f, 30.0f, -4.0f, "Fail");
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, kBallRho}, {0.0f, -1.0f, 0.0f}, 100.0f, hit));  // starts inside the top one
+    ASSERT_TRUE(
+        Physics::Raycast({0.0f, 0.0f, kBallRho}, {0.0f, -1.0f, 0.0f}, 100.0f, hit));  // starts inside the top one
     EXPECT_EQ(hit.collider->tag(), "Fail");
 
     ASSERT_TRUE(Physics::SphereCast({0.0f, 10.0f, kBallRho}, 0.25f, {0.0f, -2.0f, 0.0f}, 100.0f, hit));

@@ -69,10 +69,10 @@ TEST_F(RigidbodyTest, ForceModesGiveTextbookVelocities) {
         bool everyStep;
         float expected;  // velocity after one second with a force of 10 on a mass of 2
     } cases[] = {
-        {ForceMode::Force, true, 5.0f},            // a = F/m, for 1 s
-        {ForceMode::Acceleration, true, 10.0f},    // a = F, mass ignored
-        {ForceMode::Impulse, false, 5.0f},         // Δv = J/m, once
-        {ForceMode::VelocityChange, false, 10.0f}, // Δv = F, once
+        {ForceMode::Force, true, 5.0f},             // a = F/m, for 1 s
+        {ForceMode::Acceleration, true, 10.0f},     // a = F, mass ignored
+        {ForceMode::Impulse, false, 5.0f},          // Δv = J/m, once
+        {ForceMode::VelocityChange, false, 10.0f},  // Δv = F, once
     };
     for (const Case& c : cases) {
         Rigidbody* b = Body(2.0f);
