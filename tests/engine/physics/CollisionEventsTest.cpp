@@ -207,19 +207,22 @@ TEST_F(CollisionEventsTest, ComponentsAddedOrRemovedOrThrowingDuringDeliveryAreS
     LogCapture log;
     Ball ball = MakeBall(3.0f);
     MakeSector(-30.0f, 30.0f, 0.0f);
-    // Runs before the ball's own probe (it was added after it): removes that probe, adds a
-    // new one and throws.
+    // The reaction runs before `victim` and `tail` (added after it): it destroys the
+    // victim, adds a new probe and throws.
     auto* reaction = ball.object->AddComponent<Reaction>();
-    EventProbe* late = nullptr;
+    Ref<EventProbe> victim = ball.object->AddComponent<EventProbe>(journal, "victim");
     EventProbe* tail = ball.object->AddComponent<EventProbe>(journal, "tail");
+    EventProbe* late = nullptr;
     reaction->onEnter = [&](const Collision&) {
-        Destroy(ball.probe);
+        if (victim) Destroy(victim.Get());
         if (!late) late = ball.object->AddComponent<EventProbe>(journal, "late");
         throw std::runtime_error("boom");
     };
     Frames(20);
     EXPECT_TRUE(log.Contains("[Physics:OnCollisionEnter] Ball: boom"));
     EXPECT_EQ(tail->enters, 1);  // a throwing handler does not stop the others
+    EXPECT_FALSE(journal.Has("victim.CollisionEnter:Breakable"));
+    EXPECT_FALSE(victim);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->enters, 0);  // joined after this delivery started
     EXPECT_FALSE(journal.Has("late.CollisionEnter:Breakable"));
