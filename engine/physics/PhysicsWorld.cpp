@@ -181,7 +181,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.m_PoseValid = false;
     collider.SyncPose();
     entry.version = entry.transform->version();
-    File(slot);
+    Place(slot);
     ++m_Count;
     m_AttachmentsDirty = true;
 }
@@ -190,6 +190,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider.m_World != this) return;
     const int slot = collider.m_Slot;
     Unfile(slot);
+    if (m_Entries[slot].group) Leave(m_Entries[slot].group);
     m_Entries[slot] = Entry{};
     m_FreeSlots.push_back(slot);
     collider.m_World = nullptr;
@@ -268,46 +269,56 @@ bool Keys(const Bounds& b, int& k0, int& k1) {
     k1 = static_cast<int>(std::floor(hi));
     return true;
 }
+
+Bounds TransformBox(const glm::mat4& m, const Bounds& b) {
+    const glm::vec3 c = glm::vec3(m * glm::vec4(b.center(), 1.0f));
+    const glm::vec3 h = b.extents();
+    const glm::vec3 e = glm::abs(glm::vec3(m[0])) * h.x + glm::abs(glm::vec3(m[1])) * h.y + glm::abs(glm::vec3(m[2])) * h.z;
+    return {c - e, c + e};
+}
 }  // namespace
 
 void PhysicsWorld::File(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    Group& g = *e.group;
     int k0 = 0, k1 = 0;
-    bool fits = Keys(e.collider->m_Bounds, k0, k1);
-    if (fits && m_Cells.empty()) {
-        m_BaseKey = k0;
-        m_Cells.resize(static_cast<size_t>(k1 - k0 + 1));
+    bool fits = Keys(e.local, k0, k1);
+    if (fits && g.cells.empty()) {
+        g.baseKey = k0;
+        g.cells.resize(static_cast<size_t>(k1 - k0 + 1));
     } else if (fits) {
-        const int top = m_BaseKey + static_cast<int>(m_Cells.size()) - 1;
-        const int newLo = std::min(k0, m_BaseKey), newHi = std::max(k1, top);
+        const int top = g.baseKey + static_cast<int>(g.cells.size()) - 1;
+        const int newLo = std::min(k0, g.baseKey), newHi = std::max(k1, top);
         if (newHi - newLo + 1 > kMaxCells) {
             fits = false;
         } else {
-            if (newLo < m_BaseKey) {
-                m_Cells.insert(m_Cells.begin(), static_cast<size_t>(m_BaseKey - newLo), {});
-                m_BaseKey = newLo;
+            if (newLo < g.baseKey) {
+                g.cells.insert(g.cells.begin(), static_cast<size_t>(g.baseKey - newLo), {});
+                g.baseKey = newLo;
             }
-            if (newHi > top) m_Cells.resize(static_cast<size_t>(newHi - m_BaseKey + 1));
+            if (newHi > top) g.cells.resize(static_cast<size_t>(newHi - g.baseKey + 1));
         }
     }
     if (!fits) {
         e.large = true;
-        m_Large.push_back(slot);
+        g.large.push_back(slot);
         return;
     }
     e.large = false;
     e.lo = k0;
     e.hi = k1;
-    for (int k = k0; k <= k1; ++k) m_Cells[static_cast<size_t>(k - m_BaseKey)].push_back(slot);
+    for (int k = k0; k <= k1; ++k) g.cells[static_cast<size_t>(k - g.baseKey)].push_back(slot);
 }
 
 void PhysicsWorld::Unfile(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    if (!e.group) return;
+    Group& g = *e.group;
     auto drop = [slot](std::vector<int>& v) { v.erase(std::remove(v.begin(), v.end(), slot), v.end()); };
     if (e.large) {
-        drop(m_Large);
+        drop(g.large);
     } else {
-        for (int k = e.lo; k <= e.hi; ++k) drop(m_Cells[static_cast<size_t>(k - m_BaseKey)]);
+        for (int k = e.lo; k <= e.hi; ++k) drop(g.cells[static_cast<size_t>(k - g.baseKey)]);
     }
     e.large = false;
     e.lo = 0;
@@ -315,20 +326,82 @@ void PhysicsWorld::Unfile(int slot) {
 }
 
 void PhysicsWorld::Refile(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
     int k0 = 0, k1 = 0;
-    if (!e.large && Keys(e.collider->m_Bounds, k0, k1) && k0 == e.lo && k1 == e.hi) return;
+    if (!e.large && e.hi >= e.lo && Keys(e.local, k0, k1) && k0 == e.lo && k1 == e.hi) return;
     Unfile(slot);
     File(slot);
+}
+
+PhysicsWorld::Group* PhysicsWorld::GroupFor(const Transform* root) {
+    for (auto& g : m_Groups) {
+        if (g->root == root) return g.get();
+    }
+    m_Groups.push_back(std::make_unique<Group>());
+    m_Groups.back()->root = root;
+    return m_Groups.back().get();
+}
+
+void PhysicsWorld::Leave(Group* group) {
+    if (--group->members > 0 || !group->root) return;
+    m_Groups.erase(std::remove_if(m_Groups.begin(), m_Groups.end(),
+                                  [group](const std::unique_ptr<Group>& g) { return g.get() == group; }),
+                   m_Groups.end());
+}
+
+const glm::mat4& PhysicsWorld::ToLocal(Group& g) {
+    if (!g.toLocalValid || g.root->version() != g.rootVersion) {
+        const glm::mat4& m = g.root->localToWorldMatrix();
+        g.rootVersion = g.root->version();  // after the matrix, which cleans the transform
+        g.toLocal = glm::inverse(m);
+        g.toLocalValid = true;
+    }
+    return g.toLocal;
+}
+
+Bounds PhysicsWorld::LocalBox(Entry& e) {
+    if (!e.group->root) return e.collider->m_Bounds;
+    return e.collider->WorldBox(ToLocal(*e.group) * e.collider->m_Matrix);
+}
+
+bool PhysicsWorld::ChainUnchanged(const Entry& e) const {
+    uint32_t sum = 0;
+    const Transform* x = e.transform;
+    for (; x->parent(); x = x->parent()) sum += x->localVersion();
+    return x == e.group->root && sum == e.chainSum;
+}
+
+void PhysicsWorld::Place(int slot) {
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    const Transform* root = nullptr;
+    uint32_t sum = 0;
+    for (const Transform* x = e.transform; x->parent(); x = x->parent()) {
+        sum += x->localVersion();
+        root = x->parent();
+    }
+    Group* g = GroupFor(root);
+    if (e.group != g) {
+        Unfile(slot);
+        if (e.group) Leave(e.group);
+        e.group = g;
+        ++g->members;
+    }
+    e.chainSum = sum;
+    e.local = LocalBox(e);
+    Refile(slot);
 }
 
 void PhysicsWorld::SyncAll() {
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         Entry& e = m_Entries[i];
         if (!e.collider || e.transform->version() == e.version) continue;
+        e.version = e.transform->version();
+        // Only its root moved (the tower turned): the filing in the root's frame still holds,
+        // and the collider re-reads its pose only if something comes near.
+        if (e.group->root && ChainUnchanged(e)) continue;
         e.collider->SyncPose();
         e.version = e.transform->version();
-        Refile(static_cast<int>(i));
+        Place(static_cast<int>(i));
     }
     const size_t n = m_Entries.size();
     for (int k = 0; k < kShapeChecksPerStep && n > 0; ++k) {
@@ -336,7 +409,7 @@ void PhysicsWorld::SyncAll() {
         Entry& e = m_Entries[m_ShapeCursor];
         if (e.collider && e.collider->SyncPose()) {
             e.version = e.transform->version();
-            Refile(static_cast<int>(m_ShapeCursor));
+            Place(static_cast<int>(m_ShapeCursor));
         }
     }
 }
@@ -348,28 +421,34 @@ void PhysicsWorld::Query(const Bounds& box, std::vector<int>& out) {
         m_Stamp = 1;
     }
     m_PendingRefile.clear();
-    auto visit = [&](int slot) {
-        Entry& e = m_Entries[static_cast<size_t>(slot)];
-        if (e.stamp == m_Stamp || !e.collider) return;
-        e.stamp = m_Stamp;
-        // Nearby colliders get their shape fields checked now (they are refiled after the walk).
-        if (e.collider->SyncPose()) {
-            e.version = e.transform->version();
-            m_PendingRefile.push_back(slot);
+    for (size_t gi = 0; gi < m_Groups.size(); ++gi) {
+        Group& g = *m_Groups[gi];
+        const Bounds local = g.root ? TransformBox(ToLocal(g), box) : box;
+        auto visit = [&](int slot) {
+            Entry& e = m_Entries[static_cast<size_t>(slot)];
+            if (e.stamp == m_Stamp || !e.collider) return;
+            e.stamp = m_Stamp;
+            // Nearby colliders bring their pose and shape up to date now (they are refiled
+            // after the walk).
+            if (e.collider->SyncPose()) {
+                e.version = e.transform->version();
+                e.local = LocalBox(e);
+                m_PendingRefile.push_back(slot);
+            }
+            if (e.local.Intersects(local)) out.push_back(slot);
+        };
+        if (!g.cells.empty() && std::isfinite(local.min.y) && std::isfinite(local.max.y)) {
+            const int top = g.baseKey + static_cast<int>(g.cells.size()) - 1;
+            const float lo = std::floor(local.min.y / kCellHeight), hi = std::floor(local.max.y / kCellHeight);
+            const int k0 = static_cast<int>(std::max(lo, static_cast<float>(g.baseKey)));
+            const int k1 = static_cast<int>(std::min(hi, static_cast<float>(top)));
+            for (int k = k0; k <= k1; ++k) {
+                for (int slot : g.cells[static_cast<size_t>(k - g.baseKey)]) visit(slot);
+            }
         }
-        if (e.collider->m_Bounds.Intersects(box)) out.push_back(slot);
-    };
-    if (!m_Cells.empty() && std::isfinite(box.min.y) && std::isfinite(box.max.y)) {
-        const int top = m_BaseKey + static_cast<int>(m_Cells.size()) - 1;
-        const float lo = std::floor(box.min.y / kCellHeight), hi = std::floor(box.max.y / kCellHeight);
-        const int k0 = static_cast<int>(std::max(lo, static_cast<float>(m_BaseKey)));
-        const int k1 = static_cast<int>(std::min(hi, static_cast<float>(top)));
-        for (int k = k0; k <= k1; ++k) {
-            for (int slot : m_Cells[static_cast<size_t>(k - m_BaseKey)]) visit(slot);
-        }
+        for (size_t i = 0; i < g.large.size(); ++i) visit(g.large[i]);
     }
-    for (size_t i = 0; i < m_Large.size(); ++i) visit(m_Large[i]);
-    for (int slot : m_PendingRefile) Refile(slot);
+    for (int slot : m_PendingRefile) Place(slot);
     std::sort(out.begin(), out.end(), [this](int a, int b) {
         return m_Entries[static_cast<size_t>(a)].collider->GetInstanceID() <
                m_Entries[static_cast<size_t>(b)].collider->GetInstanceID();
@@ -443,6 +522,9 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
     const glm::vec3 start = transform.position();
     glm::vec3 pos = start;
     std::vector<std::pair<glm::vec3, glm::vec3>> paths;
+    for (SphereCollider* s : record.spheres) {
+        if (s->SyncPose()) Place(s->m_Slot);  // carried by a moving parent
+    }
 
     // Shapes that moved into the body since the last step (a turned tower, a punching
     // glove) push it out first, along the axes it may move on.
@@ -510,7 +592,7 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
         transform.SetPosition(pos);
         for (SphereCollider* s : record.spheres) {
             Entry& e = m_Entries[static_cast<size_t>(s->m_Slot)];
-            if (s->SyncPose()) Refile(s->m_Slot);
+            if (s->SyncPose()) Place(s->m_Slot);
             e.version = e.transform->version();
         }
     }

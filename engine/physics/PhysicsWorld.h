@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -34,9 +35,10 @@ class Transform;
 // without exit events. Only spheres on dynamic bodies detect: static, kinematic and
 // non-sphere shapes are touched by them, never by each other.
 //
-// Broad phase: colliders are filed in horizontal slabs of kCellHeight by their world box,
-// so a step or query only looks at the slabs its path crosses (a tall tower costs what its
-// nearby layers cost). A moved transform is noticed through its version at once. Shape
+// Broad phase: colliders are filed in horizontal slabs of kCellHeight by their box in
+// their root object's frame, so a step or query only looks at the slabs its path crosses
+// (a tall tower costs what its nearby layers cost, turning or not). A moved transform is
+// noticed through its version at once. Shape
 // fields changed on an enabled collider are noticed at once when a query or a body comes
 // near its slabs, and otherwise within a few steps (kShapeChecksPerStep colliders are
 // looked at in turn each step), since reading every collider each step would cost more
@@ -72,13 +74,29 @@ public:
     int lastStepShapeTests() const { return m_ShapeTests; }
 
 private:
+    // Colliders are filed in the frame of their root object (the topmost ancestor), so
+    // turning or moving a whole tower refiles nothing: only its pieces that move on their
+    // own are. Colliders on root objects themselves are filed in world space.
+    struct Group {
+        const Transform* root = nullptr;        // nullptr: world space
+        std::vector<std::vector<int>> cells;  // slab key baseKey + i
+        int baseKey = 0;
+        std::vector<int> large;  // too tall or too far for the slabs: always looked at
+        glm::mat4 toLocal{1.0f};  // world to root frame
+        uint32_t rootVersion = 0;
+        bool toLocalValid = false;
+        int members = 0;
+    };
     struct Entry {
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's, read without touching the collider
-        uint32_t version = 0;                  // transform version the entry was filed at
-        int lo = 0, hi = -1;                   // slab keys the entry is filed under
-        bool large = false;                    // too tall or too far for the slabs: always looked at
-        uint32_t stamp = 0;                    // query deduplication
+        uint32_t version = 0;                  // transform version last seen
+        Group* group = nullptr;
+        uint32_t chainSum = 0;  // local versions from the collider's transform up to the root
+        Bounds local;           // box in the group's frame
+        int lo = 0, hi = -1;    // slab keys the entry is filed under
+        bool large = false;
+        uint32_t stamp = 0;  // query deduplication
     };
     struct BodyRecord {
         Rigidbody* body = nullptr;
@@ -96,6 +114,14 @@ private:
     void File(int slot);
     void Unfile(int slot);
     void Refile(int slot);
+    // Finds the entry's root and group, its box in the group's frame, and files it.
+    void Place(int slot);
+    // Whether nothing between the entry's transform and its root changed since Place.
+    bool ChainUnchanged(const Entry& e) const;
+    Group* GroupFor(const Transform* root);
+    void Leave(Group* group);
+    const glm::mat4& ToLocal(Group& g);
+    Bounds LocalBox(Entry& e);
     void Query(const Bounds& box, std::vector<int>& out);
     void ResolveAttachments();
     void Integrate(BodyRecord& record, float dt);
@@ -111,9 +137,7 @@ private:
     std::vector<Entry> m_Entries;
     std::vector<int> m_FreeSlots;
     size_t m_Count = 0;
-    std::vector<std::vector<int>> m_Cells;  // slab key m_BaseKey + i
-    int m_BaseKey = 0;
-    std::vector<int> m_Large;
+    std::vector<std::unique_ptr<Group>> m_Groups;  // the world-space group first
     uint32_t m_Stamp = 0;
     size_t m_ShapeCursor = 0;  // round-robin check of shape fields
     std::vector<int> m_PendingRefile;

@@ -108,6 +108,44 @@ TEST_F(ContinuousDetectionTest, SectorsFollowTheTurnedAndScaledTower) {
     EXPECT_NEAR(small.object->transform().position().y, 0.4f + kBallRadius, kEps);
 }
 
+// Colliders are filed in their root's frame: moving the whole tower, one piece inside it, or
+// moving a piece to another tower must all be seen.
+TEST_F(ContinuousDetectionTest, PiecesFollowTheirTowerAndTheirOwnMoves) {
+    Physics::gravity = {0.0f, -140.0f, 0.0f};
+    GameObject* tower = Make("Tower");
+    GameObject* layer = Make("Layer", &tower->transform());
+    RingSectorCollider* piece = MakeSector(-20.0f, 20.0f, 0.0f, "Breakable", &layer->transform());
+    Ball ball = MakeBall(2.0f);
+    Frames(30);
+    ASSERT_NEAR(ball.object->transform().position().y, 0.75f, kEps);
+
+    // The whole tower sinks by 5: the ball follows it down and lands again.
+    tower->transform().SetPosition({0.0f, -5.0f, 0.0f});
+    Frames(40);
+    EXPECT_NEAR(ball.object->transform().position().y, -4.25f, kEps);
+    EXPECT_EQ(ball.probe->enters, 2);
+
+    // The piece alone flies off sideways (a breaking layer): the ball falls.
+    piece->transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    Frames(20);
+    EXPECT_LT(ball.object->transform().position().y, -8.0f);
+
+    // Moved under another tower, below the ball: it lands on it there.
+    GameObject* other = Make("Other");
+    other->transform().SetPosition({0.0f, -40.0f, 0.0f});
+    piece->transform().SetParent(&other->transform(), false);
+    piece->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Frames(60);
+    EXPECT_NEAR(ball.object->transform().position().y, -39.25f, kEps);
+    EXPECT_EQ(ball.probe->enters, 3);
+
+    // Tearing a tower down with its pieces leaves the world consistent.
+    Destroy(other);
+    Frames(10);
+    EXPECT_EQ(engine->physics().colliderCount(), 1u);
+    EXPECT_LT(ball.object->transform().position().y, -40.0f);
+}
+
 // Edges and sides: the ball meets the curved and the flat faces where their geometry says.
 TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
     const float r = kBallRadius;
