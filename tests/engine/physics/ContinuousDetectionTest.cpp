@@ -130,19 +130,24 @@ TEST_F(ContinuousDetectionTest, PiecesFollowTheirTowerAndTheirOwnMoves) {
     Frames(20);
     EXPECT_LT(ball.object->transform().position().y, -8.0f);
 
-    // Moved under another tower, below the ball: it lands on it there.
+    // Moved under another tower, right below the fast ball: it stops it in that very step
+    // (with enough other pieces that no background check could find it in time).
+    for (int i = 0; i < 400; ++i) MakeSector(0.0f, 10.0f, 100.0f + static_cast<float>(i), "Breakable", &layer->transform());
     GameObject* other = Make("Other");
     other->transform().SetPosition({0.0f, -40.0f, 0.0f});
+    Frames(1);
     piece->transform().SetParent(&other->transform(), false);
     piece->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    Frames(60);
+    ball.object->transform().SetPosition({0.0f, -37.0f, kBallRho});
+    ball.body->velocity = {0.0f, -460.0f, 0.0f};
+    Frames(1);
     EXPECT_NEAR(ball.object->transform().position().y, -39.25f, kEps);
     EXPECT_EQ(ball.probe->enters, 3);
 
     // Tearing a tower down with its pieces leaves the world consistent.
     Destroy(other);
     Frames(10);
-    EXPECT_EQ(engine->physics().colliderCount(), 1u);
+    EXPECT_EQ(engine->physics().colliderCount(), 401u);
     EXPECT_LT(ball.object->transform().position().y, -40.0f);
 }
 
