@@ -273,7 +273,8 @@ bool Keys(const Bounds& b, int& k0, int& k1) {
 Bounds TransformBox(const glm::mat4& m, const Bounds& b) {
     const glm::vec3 c = glm::vec3(m * glm::vec4(b.center(), 1.0f));
     const glm::vec3 h = b.extents();
-    const glm::vec3 e = glm::abs(glm::vec3(m[0])) * h.x + glm::abs(glm::vec3(m[1])) * h.y + glm::abs(glm::vec3(m[2])) * h.z;
+    const glm::vec3 e =
+        glm::abs(glm::vec3(m[0])) * h.x + glm::abs(glm::vec3(m[1])) * h.y + glm::abs(glm::vec3(m[2])) * h.z;
     return {c - e, c + e};
 }
 }  // namespace
@@ -466,7 +467,15 @@ void PhysicsWorld::Step(float dt) {
 
     m_Touches.clear();
     for (BodyRecord& record : m_Bodies) {
-        if (record.body->isKinematic) continue;
+        if (record.body->isKinematic) {
+            // A frozen body (the ball while the shop is open) keeps its touches as they were:
+            // no exit now, and no second enter when it thaws where it stood.
+            for (const Touch& t : m_Previous) {
+                const Collider* a = t.a.Get();
+                if (a && a->m_Body == record.body) m_Touches.push_back(t);
+            }
+            continue;
+        }
         Integrate(record, dt);
         Move(record, dt);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -78,10 +78,10 @@ private:
     // turning or moving a whole tower refiles nothing: only its pieces that move on their
     // own are. Colliders on root objects themselves are filed in world space.
     struct Group {
-        const Transform* root = nullptr;        // nullptr: world space
+        const Transform* root = nullptr;      // nullptr: world space
         std::vector<std::vector<int>> cells;  // slab key baseKey + i
         int baseKey = 0;
-        std::vector<int> large;  // too tall or too far for the slabs: always looked at
+        std::vector<int> large;   // too tall or too far for the slabs: always looked at
         glm::mat4 toLocal{1.0f};  // world to root frame
         uint32_t rootVersion = 0;
         bool toLocalValid = false;

@@ -132,7 +132,8 @@ TEST_F(ContinuousDetectionTest, PiecesFollowTheirTowerAndTheirOwnMoves) {
 
     // Moved under another tower, right below the fast ball: it stops it in that very step
     // (with enough other pieces that no background check could find it in time).
-    for (int i = 0; i < 400; ++i) MakeSector(0.0f, 10.0f, 100.0f + static_cast<float>(i), "Breakable", &layer->transform());
+    for (int i = 0; i < 400; ++i)
+        MakeSector(0.0f, 10.0f, 100.0f + static_cast<float>(i), "Breakable", &layer->transform());
     GameObject* other = Make("Other");
     other->transform().SetPosition({0.0f, -40.0f, 0.0f});
     Frames(1);

@@ -97,6 +97,19 @@ TEST_F(RigidbodyTest, KinematicBodyIsNotMovedByGravityOrVelocity) {
     EXPECT_EQ(b->velocity, glm::vec3(0.0f, 3.0f, 0.0f));
 }
 
+TEST_F(RigidbodyTest, FreezingTheBallKeepsItsContactWithoutNewEvents) {
+    MakeSector(-30.0f, 30.0f, 0.0f);
+    Ball ball = MakeBall(1.0f);
+    Frames(30);
+    ASSERT_EQ(ball.probe->enters, 1);
+    ball.body->isKinematic = true;  // the skin shop opens
+    Frames(10);
+    ball.body->isKinematic = false;  // and closes
+    Frames(10);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->exits, 0);
+}
+
 TEST_F(RigidbodyTest, FrozenAxesNeverMove) {
     Rigidbody* b = Body();
     b->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
