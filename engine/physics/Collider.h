@@ -44,7 +44,7 @@ public:
     }
 
     // ClosestPoint without the check for a moved transform, for the physics world's inner
-    // loops. Warning: only valid right after SyncPose (the world's step syncs everything).
+    // loops. Warning: only valid right after SyncPose.
     Sample ClosestSynced(const glm::vec3& p) const {
         EnsurePose();
         return Closest(p);
@@ -56,6 +56,7 @@ public:
     bool SyncPose() const;
 
 protected:
+    // Join and leave the world; a class derived from a collider must call these.
     void OnEnable() override;
     void OnDisable() override;
 

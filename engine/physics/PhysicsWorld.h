@@ -17,11 +17,13 @@ class Transform;
 
 // The rigid-body world of one engine. Colliders and bodies join it while enabled and
 // active. Step runs once per fixed step, after FixedUpdate:
-//   1. colliders whose transform moved (or whose shape changed) refresh their world pose;
+//   1. colliders that moved relative to their root object are refiled (a whole tower that
+//      turns or moves costs nothing here); shapes are posed only when something comes near;
 //   2. dynamic bodies integrate gravity, forces and drag (see Rigidbody);
-//   3. each dynamic body, in creation order, moves with its sphere colliders swept against
-//      every shape (continuous: no speed passes through a shape), stopping at the time of
-//      impact and sliding on with what is left of its velocity;
+//   3. each dynamic body, in creation order, is pushed out of shapes that moved into it,
+//      then moves with its sphere colliders swept against every shape (continuous: no speed
+//      passes through a shape), stopping at the time of impact and sliding on with what is
+//      left of its velocity;
 //   4. touches are compared with the previous step's and events are delivered, in this
 //      order: OnCollisionEnter, OnCollisionExit, OnTriggerEnter, OnTriggerExit; within
 //      each kind pairs come in the creation order of their colliders, and each event goes
@@ -38,11 +40,10 @@ class Transform;
 // Broad phase: colliders are filed in horizontal slabs of kCellHeight by their box in
 // their root object's frame, so a step or query only looks at the slabs its path crosses
 // (a tall tower costs what its nearby layers cost, turning or not). A moved transform is
-// noticed through its version at once. Shape
-// fields changed on an enabled collider are noticed at once when a query or a body comes
-// near its slabs, and otherwise within a few steps (kShapeChecksPerStep colliders are
-// looked at in turn each step), since reading every collider each step would cost more
-// than the rest of the step.
+// noticed at once through its version. Shape fields changed on an enabled collider are
+// noticed at once when a query or a body comes near its slabs, and otherwise within a few
+// steps (kShapeChecksPerStep colliders are looked at in turn each step): reading every
+// collider each step would cost more than the rest of the step.
 class PhysicsWorld {
 public:
     static constexpr float kCellHeight = 2.0f;

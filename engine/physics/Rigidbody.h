@@ -57,6 +57,7 @@ public:
     glm::vec3 position() const;
 
 protected:
+    // Join and leave the world; a class derived from Rigidbody must call these.
     void OnEnable() override;
     void OnDisable() override;
 
