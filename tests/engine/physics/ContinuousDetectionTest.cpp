@@ -92,6 +92,14 @@ TEST_F(ContinuousDetectionTest, SectorsFollowTheTurnedAndScaledTower) {
     EXPECT_EQ(ball.probe->enters, 1);
     EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, kEps);
 
+    // Turning a little keeps the ball on the same sector: no new touch.
+    for (int i = 1; i <= 10; ++i) {
+        tower->transform().SetLocalEulerAngles({0.0f, static_cast<float>(i), 0.0f});
+        Frames(1);
+    }
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->exits, 0);
+
     // Turning the tower under the resting ball takes the sector away: exit, and it falls.
     tower->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     Frames(30);
@@ -209,6 +217,27 @@ TEST_F(ContinuousDetectionTest, BallJustBeyondTheRimFallsPast) {
     Frames(5);
     EXPECT_EQ(ball.probe->enters, 0);
     EXPECT_LT(ball.object->transform().position().y, -20.0f);
+}
+
+// A step against a 100-layer tower looks at the pieces near the ball only, turning or not.
+TEST_F(ContinuousDetectionTest, StepLooksOnlyAtNearbyLayers) {
+    Physics::gravity = {0.0f, -140.0f, 0.0f};
+    GameObject* tower = Make("Tower");
+    for (int layer = 0; layer < 100; ++layer) {
+        for (int s = 1; s < 8; ++s) {
+            const float a = 45.0f * static_cast<float>(s) - 22.5f;
+            MakeSector(a, a + 45.0f, -4.0f * static_cast<float>(layer), "Breakable", &tower->transform());
+        }
+    }
+    Ball ball = MakeBall(-200.0f, -460.0f);
+    for (int f = 0; f < 10; ++f) {
+        tower->transform().SetLocalEulerAngles({0.0f, static_cast<float>(f), 0.0f});
+        Frames(1);
+        EXPECT_LE(engine->physics().lastStepShapeTests(), 24) << f;
+    }
+    EXPECT_GT(engine->physics().lastStepShapeTests(), 0);       // it did meet the sectors beside its path
+    EXPECT_LT(ball.object->transform().position().y, -260.0f);  // down the gap column, untouched
+    EXPECT_EQ(ball.probe->enters, 0);
 }
 
 // The ball bouncing down a turning tower, twice: the same positions and the same events.
