@@ -690,6 +690,7 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other
         collision.collider = &other;
         collision.thisCollider = &receiver;
         collision.gameObject = &other.gameObject();
+        collision.transform = &other.gameObject().transform();
         collision.rigidbody = other.m_Body;
         collision.tag = other.tag();
         collision.point = touch.point;

@@ -43,6 +43,7 @@ TEST_F(CollisionEventsTest, ContactEntersOncePerTouchAndCarriesBothSides) {
     EXPECT_EQ(seen.collider, sector);
     EXPECT_EQ(seen.thisCollider, ball.sphere);
     EXPECT_EQ(seen.gameObject, &sector->gameObject());
+    EXPECT_EQ(seen.transform, &sector->transform());
     EXPECT_EQ(seen.rigidbody, nullptr);
     EXPECT_LT(seen.relativeVelocity.y, -10.0f);  // it was falling onto the sector
     const Collision& felt = sectorProbe->last;
