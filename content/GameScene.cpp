@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ButtonBinding.h"
+#include "content/PreloadScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/ads/TorvoAnalyticsManager.h"
 #include "game/features/chests/ChestPanelView.h"
 #include "game/features/trophyroad/TrophiesRoadManager.h"
+#include "game/flow/CheckAndStartCorrectScene.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PoolManager.h"
@@ -93,6 +95,8 @@ void BuildGameScene(rf::Scene& scene) {
     const json views = data.value("views", json::object());
 
     rf::GameObject* managers = scene.CreateObject("Managers");
+    // Back to the start-up when the scene was opened without it.
+    managers->AddComponent<CheckAndStartCorrectScene>();
     managers->AddComponent<TorvoAnalyticsManager>();
     auto* ads = managers->AddComponent<TorvoAdsManager>();
     const json adsData = data.value("ads", json::object());
@@ -141,6 +145,10 @@ void BuildGameScene(rf::Scene& scene) {
     });
 }
 
-void RegisterGame(rf::Engine& engine) { engine.scenes().RegisterScene(kGameScene, BuildGameScene); }
+void RegisterGame(rf::Engine& engine) {
+    // The start-up scene comes first: build index 0 is where a relaunch goes.
+    engine.scenes().RegisterScene(kPreloadScene, BuildPreloadScene);
+    engine.scenes().RegisterScene(kGameScene, BuildGameScene);
+}
 
 }  // namespace content

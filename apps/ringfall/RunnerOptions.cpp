@@ -24,6 +24,8 @@ const char* RunnerUsage() {
            "  --data-dir DIR     where saved data lives (default $XDG_DATA_HOME/ringfall)\n"
            "  --assets DIR       where shipped data lives (default: assets next to the binary)\n"
            "  --report FILE      write a JSON summary of the run\n"
+           "  --config-uri P     primary download pattern of the config ({0} bucket, {1} version)\n"
+           "  --config-fallback-uri P  fallback download pattern of the config\n"
            "  --quiet            keep the log off the terminal\n"
            "  --help             this text\n";
 }
@@ -79,6 +81,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--report") {
             if (!value(o.reportPath)) return std::nullopt;
+        } else if (a == "--config-uri") {
+            if (!value(o.configUri)) return std::nullopt;
+        } else if (a == "--config-fallback-uri") {
+            if (!value(o.configFallbackUri)) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
