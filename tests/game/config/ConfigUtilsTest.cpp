@@ -101,6 +101,18 @@ TEST_F(ConfigDataTest, PropertiesLoadByTheirStructureTypeAndBadOnesAreLeftOut) {
     EXPECT_EQ(ConfigManager::GetConfigProperty<std::string>("label"), "hi");
 }
 
+TEST_F(ConfigDataTest, PropertiesAreHandledInTheFileOrder) {
+    ASSERT_TRUE(ConfigManager::ProcessConfigData(
+        R"({"structure": {"m": {"zeta": "int"}}, "items": {"zeta": 1, "m": {"alpha": 2}, "alpha": 3}})"));
+    std::vector<std::string> warnings;
+    for (const auto& e : log.Entries())
+        if (e.level == rf::LogLevel::Warning) warnings.push_back(e.message);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("property zeta type"), std::string::npos);
+    EXPECT_NE(warnings[1].find("property alpha type"), std::string::npos);
+    EXPECT_EQ(ConfigManager::GetConfigProperty<std::string>("m"), R"({"alpha":2})") << "an object item is text";
+}
+
 TEST_F(ConfigDataTest, AbsentOrMistypedReadsLogAndGiveTheDefault) {
     ASSERT_TRUE(ConfigManager::ProcessConfigData(R"({"structure": {"r": "float"}, "items": {"r": 1.5}})"));
     EXPECT_FALSE(ConfigManager::GetConfigProperty<bool>("daily_reward"));
