@@ -4,10 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "game/config/ConfigManager.h"
@@ -48,7 +47,9 @@ std::string GeneratedConfig(int count) {
     return doc.dump(2);
 }
 
-std::string Document(int count) { return count == 0 ? ShippedConfig() : GeneratedConfig(count); }
+std::string Document(int count) {
+    return count == 0 ? ShippedConfig() : GeneratedConfig(count);
+}
 
 // Argument: number of generated properties (0 = the shipped config).
 void BM_ConfigLzfDecompress(benchmark::State& state) {

@@ -22,8 +22,9 @@ json LoadPreloadData() {
     const auto text = rf::Resources::Current().LoadText("scenes/preload.json");
     json data = text ? json::parse(*text, nullptr, false) : json();
     if (!data.is_object()) {
-        rf::Debug::LogError("[PreloadScene] assets/scenes/preload.json is missing or not valid JSON; "
-                            "every cohort loads the scene \"Game\" at once");
+        rf::Debug::LogError(
+            "[PreloadScene] assets/scenes/preload.json is missing or not valid JSON; "
+            "every cohort loads the scene \"Game\" at once");
         return json::object();
     }
     return data;

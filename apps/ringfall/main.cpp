@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
 
     // Downloads; their time-outs count wall time, since headless frames outrun the clock.
     rf::HttpClient http(engine);
-    http.SetClock([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); });
+    http.SetClock([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
     ConfigUtils::SetUriOverrides(opts.configUri, opts.configFallbackUri);
 
     content::RegisterGame(engine);

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
@@ -247,7 +246,9 @@ std::optional<ConfigManager::ConfigMap> ConfigManager::ParseConfigData(const std
     return parsed;
 }
 
-bool ConfigManager::HasConfigProperty(const std::string& name) { return configMap.count(name) > 0; }
+bool ConfigManager::HasConfigProperty(const std::string& name) {
+    return configMap.count(name) > 0;
+}
 
 void ConfigManager::MissingProperty(const std::string& name) {
     rf::Debug::LogError("[ConfigManager.GetConfigProperty] missing config property " + name);
@@ -301,7 +302,9 @@ std::string ConfigManager::GetConfigProperty<std::string>(const std::string& nam
     return std::string();
 }
 
-void ConfigManager::SetConfigProperty(const std::string& name, ConfigValue value) { configMap[name] = std::move(value); }
+void ConfigManager::SetConfigProperty(const std::string& name, ConfigValue value) {
+    configMap[name] = std::move(value);
+}
 
 void ConfigManager::LogConfig() {
     rf::Debug::LogWarning("Config");

@@ -3,4 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
-void RelaunchSceneButton::RelaunchScene() { engine().scenes().LoadScene(0); }
+void RelaunchSceneButton::RelaunchScene() {
+    engine().scenes().LoadScene(0);
+}

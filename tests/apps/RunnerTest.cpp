@@ -133,7 +133,8 @@ protected:
         data = dir / "data";
     }
     void Serve() {
-        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(Slurp(fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json"));
+        const fs::path shipped = fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json";
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(Slurp(shipped));
         doc["items"]["config_model_version"] = 5;  // marks the served copy
         served = doc.dump(2);
         const std::string dat = LzfCodec::Compress(served);
@@ -151,7 +152,9 @@ protected:
             << Slurp(dir / "out.txt");
         return nlohmann::json::parse(Slurp(report));
     }
-    std::string Uri() const { return "'http://127.0.0.1:" + std::to_string(server.port()) + "/{0}/config/config_{1}.dat'"; }
+    std::string Uri() const {
+        return "'http://127.0.0.1:" + std::to_string(server.port()) + "/{0}/config/config_{1}.dat'";
+    }
     fs::path CacheFile() const { return data / "ConfigCache/config_1.json"; }
     void ExpectStartedWithConfig(const nlohmann::json& r) {
         EXPECT_FALSE(FirstEvent(r, "config_init").is_null()) << r.dump(2);

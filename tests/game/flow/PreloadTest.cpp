@@ -1,5 +1,3 @@
-#include "game/flow/Preload.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "game/config/ConfigUtils.h"
 #include "game/flow/CheckAndStartCorrectScene.h"
 #include "game/flow/EventManager.h"
+#include "game/flow/Preload.h"
 #include "game/flow/RelaunchSceneButton.h"
 #include "game/screens/LoadingView.h"
 #include "sdk/Gravlin.h"
@@ -177,7 +176,8 @@ TEST_F(PreloadTest, AnActiveEventIsRegisteredUnlessBlank) {
 TEST_F(PreloadTest, AConfigErrorIsTrackedAndTheStartGoesOn) {
     const fs::path assets = root / "assets";
     fs::create_directories(assets / "config");
-    fs::copy_file(fs::path(RINGFALL_ASSETS_DIR) / "config/ConfigAdminModel.json", assets / "config/ConfigAdminModel.json");
+    fs::copy_file(fs::path(RINGFALL_ASSETS_DIR) / "config/ConfigAdminModel.json",
+                  assets / "config/ConfigAdminModel.json");
     Boot("GAME_NORMAL", assets.string());  // no shipped configuration, no cache
     EXPECT_LE(FramesUntilScene("Base"), 10);
     ASSERT_EQ(Count("config_error"), 1);
@@ -186,7 +186,8 @@ TEST_F(PreloadTest, AConfigErrorIsTrackedAndTheStartGoesOn) {
         if (e.name == "config_error") error = &e;
     ASSERT_NE(error->params.Find("error"), nullptr);
     EXPECT_EQ(error->params.ToJson()["error"], "missing streaming assets config file");
-    EXPECT_EQ(log.Count("[AppManager:OnConfigManagerError] missing streaming assets config file", rf::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("[AppManager:OnConfigManagerError] missing streaming assets config file", rf::LogLevel::Error),
+              1);
     EXPECT_EQ(Count("config_init"), 0);
 }
 
