@@ -4,6 +4,7 @@
 
 #include "content/ButtonBinding.h"
 #include "content/PreloadScene.h"
+#include "content/TowerContent.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@
 #include "game/screens/SuccessView.h"
 #include "game/shop/SkinManager.h"
 #include "game/tower/Base.h"
+#include "game/tower/BonusModeManager.h"
+#include "game/tower/MainCamera.h"
 #include "game/tower/mc.h"
 
 namespace content {
@@ -50,6 +53,11 @@ json LoadSceneData() {
         return json::object();
     }
     return data;
+}
+
+glm::vec3 ReadVec3(const json& j, glm::vec3 def) {
+    if (!j.is_array() || j.size() != 3) return def;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
 AdData ReadAdData(const json& j) {
@@ -90,7 +98,9 @@ V* AddView(rf::GameObject& canvas, const std::string& name, const json& views) {
 
 }  // namespace
 
-void BuildGameScene(rf::Scene& scene) {
+void BuildGameScene(rf::Scene& scene) { BuildGameScene(scene, std::make_shared<const TowerData>(LoadTowerData())); }
+
+void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& towerData) {
     const json data = LoadSceneData();
     const json views = data.value("views", json::object());
 
@@ -112,8 +122,23 @@ void BuildGameScene(rf::Scene& scene) {
     auto* skins = scene.CreateObject("SkinManager")->AddComponent<SkinManager>();
     skins->m_BaseCoinCount = data.value("skins", json::object()).value("baseCoinCount", 0);
 
-    scene.CreateObject("Tower")->AddComponent<Base>();
-    scene.CreateObject("Ball")->AddComponent<mc>();
+    // The tower, the ball and the camera.
+    rf::GameObject* tower = scene.CreateObject("Tower");
+    SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
+    scene.CreateObject("BonusMode")->AddComponent<BonusModeManager>();
+    rf::GameObject* ball = scene.CreateObject("Ball");
+    ball->AddComponent<mc>();
+    const json ballData = data.value("ball", json::object());
+    ball->transform().SetPosition(ReadVec3(ballData.value("position", json()), {0.0f, 10.0f, -3.75f}));
+    rf::GameObject* camera = scene.CreateObject("Main Camera");
+    const json cameraData = data.value("camera", json::object());
+    auto* mainCamera = camera->AddComponent<MainCamera>();
+    mainCamera->Yoffset = cameraData.value("yOffset", mainCamera->Yoffset);
+    mainCamera->m_YAngleOffset = cameraData.value("yAngleOffset", mainCamera->m_YAngleOffset);
+    mainCamera->m_BaseCameraEulerRotation =
+        ReadVec3(cameraData.value("angleVariantEulers", json()), mainCamera->m_BaseCameraEulerRotation);
+    mainCamera->m_ReviveOffset = ReadVec3(cameraData.value("reviveOffset", json()), mainCamera->m_ReviveOffset);
+    camera->transform().SetPosition({0.0f, ball->transform().position().y + mainCamera->Yoffset, -50.0f});
 
     rf::GameObject* canvas = scene.CreateObject("Canvas");
     auto* menu = AddView<MainMenuView>(*canvas, "MainMenuView", views);
@@ -148,7 +173,12 @@ void BuildGameScene(rf::Scene& scene) {
 void RegisterGame(rf::Engine& engine) {
     // The start-up scene comes first: build index 0 is where a relaunch goes.
     engine.scenes().RegisterScene(kPreloadScene, BuildPreloadScene);
-    engine.scenes().RegisterScene(kGameScene, BuildGameScene);
+    // The tower's data is read once; every load of the game scene builds from it.
+    auto towerData = std::make_shared<const TowerData>(LoadTowerData());
+    for (const auto& [name, layer] : towerData->layers) {
+        engine.resources().RegisterTemplate("tower/" + name, MakeLayerTemplate(towerData, name));
+    }
+    engine.scenes().RegisterScene(kGameScene, [towerData](rf::Scene& scene) { BuildGameScene(scene, towerData); });
 }
 
 }  // namespace content

@@ -14,6 +14,8 @@ struct RunnerOptions {
     std::string cohort;
     std::string scene;
     std::string reportPath;
+    // Window and screenshots.
+    std::string screenshotPath;
     uint64_t seed = 0;
     bool quiet = false;
     bool help = false;

@@ -14,6 +14,14 @@
 #include "apps/ringfall/RunnerOptions.h"
 #include "content/GameScene.h"
 #include "content/PreloadScene.h"
+// Window, renderer and screenshots.
+#include "content/RenderDemo.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/GameLoop.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/NullGraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -26,6 +34,7 @@
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/MainMenuView.h"
+#include "game/tower/Base.h"  // the report's "tower" key
 #include "sdk/Gravlin.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +76,14 @@ nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
         events.push_back({{"name", e.name}, {"params", e.params.ToJson()}});
     }
     r["analytics"] = events;
+    // The tower built for the level.
+    if (Base* base = Base::Instance()) {
+        const auto& pools = base->poolCounts();
+        r["tower"] = {{"levelIndex", Base::currentLevel},
+                      {"kind", base->levelKind()},
+                      {"layers", base->platforms.size() > 0 ? base->platforms.size() - 1 : 0},
+                      {"pools", {{"begin", pools[0]}, {"easy", pools[1]}, {"mid", pools[2]}, {"hard", pools[3]}}}};
+    }
     r["timings"] = {{"wallSeconds", wallSeconds}, {"simulatedSeconds", engine.clock().unscaledTime}};
     return r;
 }
@@ -104,13 +121,10 @@ int main(int argc, char** argv) {
     rf::Debug::SetEcho(!opts.quiet);
 
     bool demo = false;
-    if (!opts.headless) {
-        // The window backend is not part of this build yet: play the headless demo.
-        std::fprintf(stderr, HasDisplay() ? "ringfall: this build has no window backend yet; running the headless demo\n"
-                                          : "ringfall: no display found; running the headless demo instead\n");
-        opts.headless = true;
-        demo = true;
-        if (!opts.frames) opts.frames = 600;
+    if (!opts.headless && !opts.frames && !HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) {
+        // Nobody could see or close an offscreen window: draw a bounded run instead.
+        std::fprintf(stderr, "ringfall: no display found; drawing 600 frames offscreen (--frames N to choose)\n");
+        opts.frames = 600;
     }
 
     rf::EngineOptions engineOptions;
@@ -145,6 +159,7 @@ int main(int argc, char** argv) {
     ConfigUtils::SetUriOverrides(opts.configUri, opts.configFallbackUri);
 
     content::RegisterGame(engine);
+    content::RegisterRenderDemo(engine);
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -153,18 +168,61 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Window and renderer: the SDL window with GL ES, or the null device (--headless, or
+    // when no GL context can be made, which the window logs).
+    std::unique_ptr<rf::SdlWindow> window;
+    if (!opts.headless) {
+        window = rf::SdlWindow::Create(rf::WindowOptions{});
+        if (!window) {
+            std::fprintf(stderr, "ringfall: no window could be opened; running the headless demo instead\n");
+            demo = true;
+            if (!opts.frames) opts.frames = 600;
+        }
+    }
+    // A counted run without --headless plays the scripted demo in the window, as it did
+    // before there was one (repeatable runs and pictures of the game scene).
+    if (window && opts.frames) demo = true;
+    if (window) {
+        auto input = std::make_unique<rf::SdlInputSource>();
+        window->SetInputSource(input.get());
+        engine.input().SetSource(std::move(input));
+    }
+    rf::NullGraphicsDevice nullDevice;
+    rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
+    pipeline.Attach(engine);
+    bool shotFailed = false;
+    auto screenshot = [&] {
+        if (opts.screenshotPath.empty()) return;
+        shotFailed = !rf::Screenshot::Capture(pipeline.device(), opts.screenshotPath);
+    };
+
     const auto wallStart = std::chrono::steady_clock::now();
-    const int frames = opts.frames.value_or(600);
     constexpr float kFrame = 1.0f / 60.0f;
-    for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
-        if (demo) RunDemoStep(engine);
-        // While downloads run, a frame lasts at most its real 1/60 s, so the network keeps pace.
-        http.WaitForActivity(16);
-        engine.RunFrame(kFrame);
+    int frames = 0;
+    if (window) {
+        rf::LoopOptions loop;
+        loop.frames = opts.frames.value_or(-1);
+        // A counted run is a scripted one: fixed frames, so its pictures repeat exactly.
+        if (opts.frames) loop.fixedDelta = kFrame;
+        frames = rf::GameLoop(engine, *window, pipeline).Run(
+            loop, [&] { if (demo) RunDemoStep(engine); }, screenshot);
+    } else {
+        frames = opts.frames.value_or(600);
+        for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
+            if (demo) RunDemoStep(engine);
+            // While downloads run, a frame lasts at most its real 1/60 s, so the network keeps pace.
+            http.WaitForActivity(16);
+            engine.RunFrame(kFrame);
+        }
+        screenshot();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    const auto report = Report(engine, wall);
+    auto report = Report(engine, wall);
+    report["render"] = {{"backend", window ? "gl" : "null"},
+                        {"width", pipeline.width()},
+                        {"height", pipeline.height()},
+                        {"drawCalls", pipeline.stats().drawCalls}};
     if (!opts.reportPath.empty()) {
         std::ofstream out(opts.reportPath);
         if (!out) {
@@ -180,5 +238,5 @@ int main(int argc, char** argv) {
     }
     engine.Quit();
     Gravlin::Shutdown();
-    return 0;
+    return shotFailed ? 1 : 0;
 }

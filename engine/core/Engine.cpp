@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/tween/Tween.h"
@@ -49,6 +50,7 @@ Engine::Engine(EngineOptions options)
     s_Current = this;
     Random::InitState(static_cast<uint32_t>(m_Options.seed ^ (m_Options.seed >> 32)));
     SetTweenErrorHandler([](std::string_view message) { Debug::LogError("[Tween] " + std::string(message)); });
+    m_Physics = std::make_unique<PhysicsWorld>();
     m_Scenes = std::make_unique<SceneManager>(*this);
 }
 
@@ -332,6 +334,7 @@ void Engine::RunFrame(float realDeltaSeconds) {
         m_Clock.deltaTime = m_Clock.fixedDeltaTime;
         m_Clock.fixedTime += fixed;
         WalkList(ListKind::Fixed);
+        m_Physics->Step(m_Clock.fixedDeltaTime);  // Physics: integrate, resolve, deliver events
         RunHooks(FramePhase::PhysicsStep, m_Clock.fixedDeltaTime);
         m_FixedAccumulator -= fixed;
         ++steps;

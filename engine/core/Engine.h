@@ -18,6 +18,8 @@ class TweenManager;
 class Input;
 class SettingsStore;
 class Resources;
+// Physics: the rigid-body world stepped after FixedUpdate.
+class PhysicsWorld;
 
 struct EngineOptions {
     uint64_t seed = 0;                  // seeds Random for the run
@@ -61,6 +63,8 @@ public:
     Input& input() { return *m_Input; }
     Resources& resources() { return *m_Resources; }
     SettingsStore& settings() { return *m_Settings; }
+    // Physics: the rigid-body world of this engine (colliders and bodies join it themselves).
+    PhysicsWorld& physics() { return *m_Physics; }
     // Replaces the settings store (the runner's SQLite store); the engine owns it.
     void SetSettings(std::unique_ptr<SettingsStore> store);
 
@@ -138,6 +142,8 @@ private:
     std::unique_ptr<Input> m_Input;
     std::unique_ptr<Resources> m_Resources;
     std::unique_ptr<SettingsStore> m_Settings;
+    // Physics: built before the scenes, whose colliders join it, and outlives their teardown.
+    std::unique_ptr<PhysicsWorld> m_Physics;
     std::unique_ptr<SceneManager> m_Scenes;
 
     // Lists hold the components' handle blocks, so a destroyed component reads as none.

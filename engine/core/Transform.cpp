@@ -14,6 +14,7 @@ namespace rf {
 void Transform::MarkDirty() {
     if (m_Dirty) return;  // children of a dirty transform are dirty already
     m_Dirty = true;
+    ++m_Version;
     for (Transform* child : m_Children) child->MarkDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     // Euler degrees in [0, 360) for a rotation, inverse of EulerToQuat.
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
+    // Changes whenever the world pose may have changed since it was last read, so caches
+    // (the physics world's collider poses) can skip transforms that did not move.
+    uint32_t version() const { return m_Version; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -95,6 +100,7 @@ private:
     glm::vec3 m_LocalScale{1.0f};
     mutable glm::mat4 m_World{1.0f};
     mutable bool m_Dirty = true;
+    uint32_t m_Version = 0;
 };
 
 }  // namespace rf

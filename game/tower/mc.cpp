@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/Physics.h"
 #include "engine/storage/Settings.h"
 #include "game/shop/SkinManager.h"
 #include "sdk/Gravlin.h"
@@ -30,3 +31,5 @@ void mc::AddMoney(int amount) {
     Currency = static_cast<int>(std::clamp<long long>(next, 0, INT32_MAX));
     rf::Settings::SetInt("currency", Currency);
 }
+
+float mc::GravityY() { return rf::Physics::gravity.y; }

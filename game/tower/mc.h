@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameType.h"
 #include "game/flow/SingletonMB.h"
 
@@ -17,6 +19,13 @@ public:
     bool isGameStarted = false;
     GameType gameId = GameType::GAME_NORMAL;
     static const std::array<const char*, 13> versionNames;
+
+    // +1, or −1 when a level task reverses the controls; multiplies every rotation step.
+    int direction = 1;
+    // The bonus round's coin count label.
+    rf::Ref<rf::Text> bonusScoreText;
+    // Vertical gravity of the world the ball falls in.
+    static float GravityY();
 
     // Coins, loaded from "currency" (a new player gets the skin catalogue's starting coins).
     int Currency = 0;

@@ -1,0 +1,16 @@
+#pragma once
+#include "game/flow/SingletonMB.h"
+
+// State of the bonus round. Only what the tower reads and sets so far; the round's screens,
+// wheel and HUD changes come with the bonus round itself. The state is static so that it
+// outlives the reload that starts a round.
+class BonusModeManager : public SingletonMB<BonusModeManager> {
+public:
+    // A bonus round is being played.
+    static inline bool IsBonusRound = false;
+
+    // Whether the level index is due a natural bonus round: (index − 2) mod 5 = 0.
+    static bool IsNaturalBonusRound();
+    // Puts the scene into bonus mode (marks the round running).
+    void SetupBonusMode();
+};
