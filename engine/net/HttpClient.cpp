@@ -58,6 +58,11 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeo
     return Send(std::move(spec));
 }
 
+void HttpClient::WaitForActivity(int maxMilliseconds) {
+    const bool sending = std::any_of(m_InFlight.begin(), m_InFlight.end(), [](const auto& r) { return !r.rejected; });
+    if (sending) m_Backend->Wait(maxMilliseconds);
+}
+
 void HttpClient::Poll() {
     // Finished requests are collected first and told afterwards, so a callback may send
     // new requests while nothing here is being walked.

@@ -46,6 +46,9 @@ public:
     void SetClock(std::function<double()> now) { m_Now = std::move(now); }
     // One step of every transfer: the frame hook calls it; tests may call it too.
     void Poll();
+    // Blocks until a running transfer has news or `maxMilliseconds` passed; returns at once
+    // when nothing is in flight. For runners whose frames outpace the network.
+    void WaitForActivity(int maxMilliseconds);
     // Requests started and not yet finished, cancelled or dropped.
     size_t InFlight() const { return m_InFlight.size(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // HTTP servers on 127.0.0.1 with an ephemeral port, for the network and config tests.
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,7 +24,9 @@ class LoopbackServer {
 public:
     httplib::Server server;
 
-    LoopbackServer() { server.new_task_queue = [] { return new httplib::ThreadPool(4); }; }
+    LoopbackServer() {
+        server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+    }
     ~LoopbackServer() { Stop(); }
 
     // Binds to an ephemeral port and serves in the background; returns the port.

@@ -1,9 +1,8 @@
-#include "engine/net/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/HttpClient.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -122,7 +121,8 @@ TEST_F(HttpClientTest, TheTimeOutCountsFrameTimeNotWallTime) {
     auto r = client->Get(server.Url("/slow"), 3.0f);
     rftest::RunFramesUntil(*engine, [&] { return server.hits() > 0; });
     const double started = engine->clock().unscaledTime;
-    rftest::RunFramesUntil(*engine, [&] { return r->isDone(); }, 1000);
+    rftest::RunFramesUntil(
+        *engine, [&] { return r->isDone(); }, 1000);
     ASSERT_TRUE(r->isDone());
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_NE(r->error().find("timeout"), std::string::npos) << r->error();
@@ -171,8 +171,9 @@ TEST_F(HttpClientTest, GarbageAndAnswersCutShortAreNetworkErrors) {
 }
 
 TEST_F(HttpClientTest, PutPostAndDeleteCarryTheirHeadersAndBody) {
-    const std::pair<rf::HttpMethod, std::string> cases[] = {
-        {rf::HttpMethod::Put, "PUT t1 payload"}, {rf::HttpMethod::Post, "POST t1 payload"}, {rf::HttpMethod::Delete, "DELETE t1 "}};
+    const std::pair<rf::HttpMethod, std::string> cases[] = {{rf::HttpMethod::Put, "PUT t1 payload"},
+                                                            {rf::HttpMethod::Post, "POST t1 payload"},
+                                                            {rf::HttpMethod::Delete, "DELETE t1 "}};
     for (const auto& [method, expected] : cases) {
         rf::HttpRequestSpec spec;
         spec.method = method;
@@ -188,9 +189,7 @@ class Downloader : public rf::Component {
 public:
     int resumed = 0;
     int callbacks = 0;
-    void Begin(const std::string& url) {
-        StartRoutine(Load(url));
-    }
+    void Begin(const std::string& url) { StartRoutine(Load(url)); }
 
 private:
     rf::Routine Load(std::string url) {
