@@ -1,5 +1,6 @@
 #include "game/config/ConfigModelManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Debug.h"
@@ -79,6 +80,28 @@ std::optional<ReflectionValue> CellValue(const json& cell, const ConfigModelFiel
     auto scalar = JsonScalar(cell);
     if (!scalar) return std::nullopt;
     return ReflectionConvert::Convert(*scalar, field.kind);
+}
+
+// The deepest nesting of arrays and objects in a JSON text (brackets inside strings do
+// not count). A pass over the text is far cheaper than a parser callback, which costs
+// time proportional to an object's size at each of its ends.
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 // The id text of a raw reference value ("" when it is no id).
@@ -211,6 +234,16 @@ bool ConfigModelManager::SetConfigModelObject(const std::string& sheetName, cons
     return Reflection::SetInstanceMember(type->toObject(record), propertyName, ReflectionValue(propertyValue));
 }
 
+bool ConfigModelManager::ProcessConfigModel(const std::string& text) {
+    if (!ProcessConfigModelData(text)) {
+        OnError.Raise(std::string("error processing config model data"));
+        return false;
+    }
+    Initialised = true;
+    OnInit.Raise();
+    return true;
+}
+
 bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
     if (text.empty()) return false;
     configModel.clear();
@@ -218,17 +251,12 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
     typeFieldInfoMap.clear();
     typeFieldReferenceIdMap.clear();
 
-    bool tooDeep = false;
-    json::parser_callback_t depthGuard = [&tooDeep](int depth, json::parse_event_t, json&) {
-        if (depth > MaxDocumentDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    json document = json::parse(text, depthGuard, /*allow_exceptions=*/false);
-    if (tooDeep) {
+    if (NestingDepth(text) > MaxDocumentDepth) {
         rf::Debug::LogError(std::string(kProcessData) + "config model data is nested deeper than " +
                             std::to_string(MaxDocumentDepth) + " levels; export the model again from its sheets");
         return false;
     }
+    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_array()) {
         rf::Debug::LogError(std::string(kProcessData) +
                             "config model data is not a JSON array of sheets; check the file is a plain (decompressed) model");

@@ -73,6 +73,9 @@ public:
     static bool SetConfigModelObject(const std::string& sheetName, const std::string& id, const std::string& propertyName,
                                      const std::string& propertyValue);
 
+    // Processes the text and announces the outcome: on success `Initialised` and `OnInit`,
+    // else `OnError("error processing config model data")`.
+    static bool ProcessConfigModel(const std::string& text);
     // Builds the model from a config model document; false (with an error line) when the
     // document or one of its sheet objects is malformed.
     static bool ProcessConfigModelData(const std::string& text);
