@@ -144,12 +144,12 @@ ReflectionValue Wrap(Call&& call) {
 
 template <class T, auto Pm, class... A, size_t... I>
 ReflectionValue CallMember(void* obj, const std::vector<ReflectionValue>& args, std::tuple<A...>*, std::index_sequence<I...>) {
-    using R = typename FnTraits<decltype(Pm)>::Ret;
+    using R = typename FnTraits<std::remove_cv_t<decltype(Pm)>>::Ret;
     return Wrap<R>([&]() -> decltype(auto) { return (static_cast<T*>(obj)->*Pm)(ValueTraits<Bare<A>>::From(args[I])...); });
 }
 template <auto Pf, class... A, size_t... I>
 ReflectionValue CallStatic(const std::vector<ReflectionValue>& args, std::tuple<A...>*, std::index_sequence<I...>) {
-    using R = typename FnTraits<decltype(Pf)>::Ret;
+    using R = typename FnTraits<std::remove_cv_t<decltype(Pf)>>::Ret;
     return Wrap<R>([&]() -> decltype(auto) { return Pf(ValueTraits<Bare<A>>::From(args[I])...); });
 }
 
@@ -195,7 +195,7 @@ void DescribeReflectedMembers(ReflectedType& type) {
         }
     });
     boost::mp11::mp_for_each<describe_members<T, mod_any_access | mod_function>>([&](auto D) {
-        using Fn = FnTraits<decltype(D.pointer)>;
+        using Fn = FnTraits<std::remove_cv_t<decltype(D.pointer)>>;
         if constexpr (Fn::valid) {
             if constexpr (ResultSupported<typename Fn::Ret> && ArgsSupported<typename Fn::Args>::value) {
                 MemberInfo m;
@@ -212,7 +212,7 @@ void DescribeReflectedMembers(ReflectedType& type) {
         }
     });
     boost::mp11::mp_for_each<describe_members<T, mod_any_access | mod_static | mod_function>>([&](auto D) {
-        using Fn = FnTraits<decltype(D.pointer)>;
+        using Fn = FnTraits<std::remove_cv_t<decltype(D.pointer)>>;
         if constexpr (Fn::valid) {
             if constexpr (ResultSupported<typename Fn::Ret> && ArgsSupported<typename Fn::Args>::value) {
                 MemberInfo m;
