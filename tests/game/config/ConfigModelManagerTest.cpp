@@ -83,7 +83,9 @@ TEST_P(ConfigModelFormat, RejectsMalformedDocumentsWithTheirError) {
     rftest::ConfigModelScope scope;
     const FormatCase& c = GetParam();
     EXPECT_FALSE(ConfigModelManager::ProcessConfigModelData(c.text));
-    if (!c.error.empty()) EXPECT_EQ(scope.log.Count(c.error, rf::LogLevel::Error), 1) << c.text;
+    if (!c.error.empty()) {
+        EXPECT_EQ(scope.log.Count(c.error, rf::LogLevel::Error), 1) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
