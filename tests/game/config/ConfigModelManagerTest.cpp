@@ -301,3 +301,57 @@ TEST(ConfigModelManager, ReplacingTheModelLeavesTablesHandedOutEarlierIntact) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "game/config/ABTManager.h"
+#include "game/config/CMChestReward.h"
+
+namespace {
+
+std::string ShippedModelText() {
+    std::ifstream in(std::string(RINGFALL_ASSETS_DIR) + "/Data/ConfigModel/config_model_1.json", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ConfigModelManager, ShippedModelHoldsEveryRecordTypeTheGameReads) {
+    rftest::ConfigModelScope scope;
+    const std::string text = ShippedModelText();
+    ASSERT_FALSE(text.empty());
+    ASSERT_TRUE(ConfigModelManager::ProcessConfigModel(text));
+    for (const auto& entry : scope.log.Entries()) EXPECT_EQ(entry.level, rf::LogLevel::Info) << entry.message;
+    for (const auto& type : ConfigModelTypeRegistry::All()) {
+        auto table = ConfigModelManager::GetConfigModel(type.fullName);
+        ASSERT_TRUE(table) << type.fullName;
+        EXPECT_GT(table->size(), 0u) << type.fullName;
+    }
+    auto chests = ConfigModelManager::GetConfigModel<CMChestReward>();
+    EXPECT_TRUE(chests->Contains("skin_reward") && chests->Contains("chest_reward_fallback"));
+    EXPECT_TRUE(ConfigModelManager::GetConfigModelObject<CMDailyReward>("daily_reward_fallback"));
+    for (const char* piece : {"boost_powerup", "shield_powerup", "fever_powerup", "boxer", "rotator", "wall", "big_wall", "sticky",
+                              "switch_platform"})
+        EXPECT_TRUE(ConfigModelManager::GetConfigModelObject<CMGamePieces>(piece)) << piece;
+    for (const auto& o : *ConfigModelManager::GetConfigModel<CMABTOverride>()) {
+        EXPECT_TRUE(o->Group()) << o->Id();
+        EXPECT_TRUE(ConfigModelManager::GetConfigModelObject("Zandor.Config.Model.CM" + o->Sheet(), o->ItemId())) << o->Id();
+    }
+
+    // The A/B pass over the shipped model completes, and every override applies cleanly.
+    rf::Engine engine;
+    ABTContext context;
+    context.nowUtcSeconds = *CMABTGroup::ParseDateTime("2026-12-24T12:00:00");
+    context.utcOffsetHours = 5.5f;
+    context.configVersion = 1;
+    context.configInitialised = true;
+    ABTManager::Init(false, context);
+    EXPECT_TRUE(ABTManager::Initialised);
+    EXPECT_FALSE(scope.log.Contains("changed nothing"));
+    EXPECT_TRUE(ABTManager::UserActiveGroups.count("asia_event"));  // a 100 % group in its window and zone
+    EXPECT_EQ(ABTManager::GetValue("event_banner"), "lantern");
+}
+
+}  // namespace
