@@ -8,6 +8,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -69,8 +70,20 @@ void SetBytes(benchmark::State& state, const std::string& text) {
     state.counters["KiB"] = static_cast<double>(text.size()) / 1024.0;
 }
 
-// JSON parsing alone.
+// JSON parsing alone, with the parser the model uses (a fresh parser, as each load does).
 void BM_ConfigModelParseJson(benchmark::State& state) {
+    const std::string& text = Model(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element doc;
+        benchmark::DoNotOptimize(parser.parse(text).get(doc));
+    }
+    SetBytes(state, text);
+}
+BENCHMARK(BM_ConfigModelParseJson)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same documents with nlohmann-json, which the model used before: the reason for the switch.
+void BM_ConfigModelParseJsonNlohmann(benchmark::State& state) {
     const std::string& text = Model(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -78,7 +91,7 @@ void BM_ConfigModelParseJson(benchmark::State& state) {
     }
     SetBytes(state, text);
 }
-BENCHMARK(BM_ConfigModelParseJson)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConfigModelParseJsonNlohmann)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // Parse, build the records and link the references.
 void BM_ConfigModelProcess(benchmark::State& state) {

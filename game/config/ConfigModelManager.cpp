@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
 #include "engine/core/Debug.h"
 #include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
@@ -15,66 +18,55 @@ const char* kProcessData = "[ConfigModelManager.ProcessConfigModelData] ";
 const char* kProcessItem = "[ConfigModelManager.ProcessConfigModelItem] ";
 const char* kProcessRefs = "[ConfigModelManager.ProcessConfigModelItemReferences] ";
 
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
 // A JSON scalar as a reflection value: bool, int (when it fits 32 bits), float or text.
-std::optional<ReflectionValue> JsonScalar(const json& j) {
+std::optional<ReflectionValue> JsonScalar(const element& j) {
     switch (j.type()) {
-        case json::value_t::boolean: return ReflectionValue(j.get<bool>());
-        case json::value_t::number_integer: {
-            const auto v = j.get<int64_t>();
+        case element_type::BOOL: return ReflectionValue(bool(j.get_bool().value_unsafe()));
+        case element_type::INT64: {
+            const int64_t v = j.get_int64().value_unsafe();
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
                 return ReflectionValue(static_cast<int>(v));
             return ReflectionValue(static_cast<float>(v));
         }
-        case json::value_t::number_unsigned: {
-            const auto v = j.get<uint64_t>();
-            if (v <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return ReflectionValue(static_cast<int>(v));
-            return ReflectionValue(static_cast<float>(v));
-        }
-        case json::value_t::number_float: {
-            const double d = j.get<double>();
+        case element_type::UINT64: return ReflectionValue(static_cast<float>(j.get_uint64().value_unsafe()));
+        case element_type::DOUBLE: {
+            const double d = j.get_double().value_unsafe();
             if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return std::nullopt;
             return ReflectionValue(static_cast<float>(d));
         }
-        case json::value_t::string: return ReflectionValue(j.get<std::string>());
+        case element_type::STRING: return ReflectionValue(std::string(j.get_string().value_unsafe()));
         default: return std::nullopt;
     }
 }
 
+template <class E>
+std::optional<ReflectionValue> ArrayOf(const simdjson::dom::array& cell, ValueKind element) {
+    std::vector<E> out;
+    out.reserve(cell.size());
+    for (const auto e : cell) {
+        auto scalar = JsonScalar(e);
+        if (!scalar) return std::nullopt;
+        auto converted = ReflectionConvert::Convert(*scalar, element);
+        if (!converted) return std::nullopt;
+        out.push_back(std::move(std::get<E>(*converted)));
+    }
+    return ReflectionValue(std::move(out));
+}
+
 // The cell converted to the field's type: arrays element by element (a single value
 // becomes one element; text is split at every ","), other fields by the usual conversions.
-std::optional<ReflectionValue> CellValue(const json& cell, const ConfigModelFieldInfo& field) {
+std::optional<ReflectionValue> CellValue(const element& cell, const ConfigModelFieldInfo& field) {
     if (field.isArray && cell.is_array()) {
+        const auto list = cell.get_array().value_unsafe();
         const ValueKind element = ElementKind(field.kind);
-        std::vector<ReflectionValue> pieces;
-        pieces.reserve(cell.size());
-        for (const auto& e : cell) {
-            auto scalar = JsonScalar(e);
-            if (!scalar) return std::nullopt;
-            auto converted = ReflectionConvert::Convert(*scalar, element);
-            if (!converted) return std::nullopt;
-            pieces.push_back(std::move(*converted));
-        }
         switch (field.kind) {
-            case ValueKind::BoolArray: {
-                std::vector<bool> out;
-                for (auto& p : pieces) out.push_back(std::get<bool>(p));
-                return ReflectionValue(std::move(out));
-            }
-            case ValueKind::IntArray: {
-                std::vector<int> out;
-                for (auto& p : pieces) out.push_back(std::get<int>(p));
-                return ReflectionValue(std::move(out));
-            }
-            case ValueKind::FloatArray: {
-                std::vector<float> out;
-                for (auto& p : pieces) out.push_back(std::get<float>(p));
-                return ReflectionValue(std::move(out));
-            }
-            default: {
-                std::vector<std::string> out;
-                for (auto& p : pieces) out.push_back(std::move(std::get<std::string>(p)));
-                return ReflectionValue(std::move(out));
-            }
+            case ValueKind::BoolArray: return ArrayOf<bool>(list, element);
+            case ValueKind::IntArray: return ArrayOf<int>(list, element);
+            case ValueKind::FloatArray: return ArrayOf<float>(list, element);
+            default: return ArrayOf<std::string>(list, element);
         }
     }
     auto scalar = JsonScalar(cell);
@@ -82,35 +74,26 @@ std::optional<ReflectionValue> CellValue(const json& cell, const ConfigModelFiel
     return ReflectionConvert::Convert(*scalar, field.kind);
 }
 
-// The deepest nesting of arrays and objects in a JSON text (brackets inside strings do
-// not count). A pass over the text is far cheaper than a parser callback, which costs
-// time proportional to an object's size at each of its ends.
-int NestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // The id text of a raw reference value ("" when it is no id).
-std::string RefId(const json& raw) {
-    if (raw.is_string()) return raw.get<std::string>();
-    if (raw.is_number() || raw.is_boolean()) {
+std::string RefId(const element& raw) {
+    if (raw.is_string()) return std::string(raw.get_string().value_unsafe());
+    if (raw.is_number() || raw.is_bool()) {
         if (auto s = JsonScalar(raw)) return ReflectionConvert::ToText(*s);
     }
     return {};
+}
+
+// The ids a reference cell holds: one, or a list.
+ConfigModelManager::RawReference ReadReference(const element& raw) {
+    ConfigModelManager::RawReference ref;
+    if (raw.is_array()) {
+        ref.isList = true;
+        const simdjson::dom::array list = raw.get_array().value_unsafe();
+        for (const auto e : list) ref.ids.push_back(RefId(e));
+    } else {
+        ref.ids.push_back(RefId(raw));
+    }
+    return ref;
 }
 
 const char* TypeText(ValueKind kind) {
@@ -251,41 +234,47 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
     typeFieldInfoMap.clear();
     typeFieldReferenceIdMap.clear();
 
-    if (NestingDepth(text) > MaxDocumentDepth) {
+    simdjson::dom::parser parser;
+    element document;
+    simdjson::error_code error = parser.allocate(text.size(), MaxDocumentDepth);
+    if (!error) error = parser.parse(text).get(document);
+    if (error == simdjson::DEPTH_ERROR) {
         rf::Debug::LogError(std::string(kProcessData) + "config model data is nested deeper than " +
                             std::to_string(MaxDocumentDepth) + " levels; export the model again from its sheets");
         return false;
     }
-    const json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_array()) {
-        rf::Debug::LogError(std::string(kProcessData) +
-                            "config model data is not a JSON array of sheets; check the file is a plain (decompressed) model");
+    if (error || !document.is_array()) {
+        rf::Debug::LogError(std::string(kProcessData) + "config model data is not a JSON array of sheets (" +
+                            (error ? simdjson::error_message(error) : "another JSON value") +
+                            "); check the file is a plain (decompressed) model");
         return false;
     }
-    for (const auto& item : document) {
+    const simdjson::dom::array sheets = document.get_array().value_unsafe();  // a copy: the result is a temporary
+    for (const element item : sheets) {
         if (!item.is_object()) {
             rf::Debug::LogError(std::string(kProcessData) + "configModelItem is not Dictionary<string, object>");
             return false;
         }
-        if (!item.contains("name") || !item.contains("structure") || !item.contains("items")) {
+        element name, structure, items;
+        if (item["name"].get(name) || item["structure"].get(structure) || item["items"].get(items)) {
             rf::Debug::LogError(std::string(kProcessData) + "configModelItemDictionary does not contain name, structure or items");
             return false;
         }
-        const json& name = item["name"];
-        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
+        if (!name.is_string() || name.get_string().value_unsafe().empty()) {
             rf::Debug::LogError(std::string(kProcessData) + "configModelItemName is null or empty");
             return false;
         }
-        const json& items = item["items"];
         bool itemsOk = items.is_array();
-        if (itemsOk)
-            for (const auto& row : items)
+        if (itemsOk) {
+            const simdjson::dom::array rows = items.get_array().value_unsafe();
+            for (const element row : rows)
                 if (!row.is_object() && !row.is_null()) itemsOk = false;
-        if (!item["structure"].is_object() || !itemsOk) {
+        }
+        if (!structure.is_object() || !itemsOk) {
             rf::Debug::LogError(std::string(kProcessData) + "configModelItemDictionary structure or items are not right type");
             return false;
         }
-        ProcessConfigModelItem(name.get<std::string>(), items);
+        ProcessConfigModelItem(std::string(name.get_string().value_unsafe()), items);
     }
     for (const std::string& typeName : configModelOrder) {
         const ConfigModelTypeInfo* type = ConfigModelTypeRegistry::Find(typeName);
@@ -295,20 +284,23 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
     return true;
 }
 
-void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const json& items) {
+void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const element& itemsElement) {
     const std::string fullName = std::string(ConfigModelTypeRegistry::Namespace) + "CM" + name;
     const ConfigModelTypeInfo* type = ConfigModelTypeRegistry::Find(fullName);
     if (!type) {
         rf::Debug::LogError(std::string(kProcessItem) + fullName + " class is missing");
         return;
     }
+    const auto items = itemsElement.get_array().value_unsafe();
     auto table = std::make_shared<ConfigModelTable>();
     table->Reserve(items.size());
     int row = 0;
     bool fieldsRecorded = false;
     for (const auto& entry : typeFieldInfoMap)
         if (entry.first == fullName) fieldsRecorded = true;
-    for (const auto& item : items) {
+    std::vector<element> slots(type->fields.size());
+    std::vector<bool> present(type->fields.size());
+    for (const element item : items) {
         if (item.is_null()) {
             rf::Debug::LogWarning(std::string(kProcessItem) + "missing data in " + name + ", row " + std::to_string(row++));
             continue;
@@ -318,17 +310,29 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const j
             typeFieldInfoMap.emplace_back(fullName, type->fields);
             fieldsRecorded = true;
         }
-
+        // Each field's cell; a key given twice keeps its last value.
+        std::fill(present.begin(), present.end(), false);
+        simdjson::dom::object cells;
+        if (item.get(cells)) continue;  // rows were checked to be objects or null
+        for (const auto [key, value] : cells) {
+            for (size_t f = 0; f < type->fields.size(); ++f) {
+                if (type->fields[f].name != key) continue;
+                slots[f] = value;
+                present[f] = true;
+                break;
+            }
+        }
         std::shared_ptr<IConfigModel> record = type->create();
         ObjectRef obj = type->toObject(record);
-        for (const ConfigModelFieldInfo& field : type->fields) {
-            auto cell = item.find(field.name);
-            if (cell == item.end()) continue;
+        for (size_t f = 0; f < type->fields.size(); ++f) {
+            const ConfigModelFieldInfo& field = type->fields[f];
+            if (!present[f]) continue;
+            const element& cell = slots[f];
             if (field.isReference) {
-                typeFieldReferenceIdMap[fullName + field.name + record->Id()] = *cell;
+                typeFieldReferenceIdMap[fullName + field.name + record->Id()] = ReadReference(cell);
                 continue;
             }
-            if (auto value = CellValue(*cell, field)) field.member->set(obj.ptr, *value);
+            if (auto value = CellValue(cell, field)) field.member->set(obj.ptr, *value);
         }
         if (record->Id().empty()) continue;
         const std::string id = record->Id();
@@ -348,23 +352,20 @@ void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeI
             if (!obj) obj = type.toObject(record);
             const ConfigModelTypeInfo* target = ConfigModelTypeRegistry::Find(field.referencedType);
             auto targetTable = target ? FindTable(target->fullName) : nullptr;
-            auto resolve = [&](const json& idValue) -> ObjectRef {
-                const std::string id = RefId(idValue);
+            auto resolve = [&](const std::string& id) -> ObjectRef {
                 const auto* found = targetTable && !id.empty() ? targetTable->Find(id) : nullptr;
                 if (found) return target->toObject(*found);
                 rf::Debug::LogWarning(std::string(kProcessRefs) + field.name + " reference is missing for " + type.fullName +
                                       " object with id " + record->Id());
                 return {};
             };
+            const RawReference& ref = raw->second;
             if (field.kind == ValueKind::Object) {
-                field.member->set(obj.ptr, ReflectionValue(resolve(raw->second)));
+                // A list in a single-reference cell names no one record.
+                field.member->set(obj.ptr, ReflectionValue(resolve(ref.isList ? std::string() : ref.ids.front())));
             } else {
                 std::vector<ObjectRef> list;
-                if (raw->second.is_array()) {
-                    for (const auto& e : raw->second) list.push_back(resolve(e));
-                } else {
-                    list.push_back(resolve(raw->second));
-                }
+                for (const std::string& id : ref.ids) list.push_back(resolve(id));
                 field.member->set(obj.ptr, ReflectionValue(std::move(list)));
             }
         }
@@ -431,9 +432,12 @@ void ConfigModelManager::LogConfigModel() {
                             using L = std::decay_t<decltype(list)>;
                             if constexpr (std::is_same_v<L, std::vector<bool>> || std::is_same_v<L, std::vector<int>> ||
                                           std::is_same_v<L, std::vector<float>> || std::is_same_v<L, std::vector<std::string>>) {
-                                for (const auto& e : list)
-                                    rf::Debug::LogWarning("\t" + ReflectionConvert::ToText(
-                                                                     ReflectionValue(static_cast<typename L::value_type>(e))));
+                                for (const auto& e : list) {
+                                    // Appended, not "\t" + text: g++ 12 warns falsely on that form.
+                                    std::string line(1, '\t');
+                                    line += ReflectionConvert::ToText(ReflectionValue(static_cast<typename L::value_type>(e)));
+                                    rf::Debug::LogWarning(line);
+                                }
                             }
                         },
                         v);

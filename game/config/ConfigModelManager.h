@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Event.h"
 #include "game/config/ConfigModelTable.h"
 #include "game/config/ConfigModelTypeRegistry.h"
@@ -18,6 +16,10 @@
 // The config model: typed record tables authored in spreadsheets (one sheet per record
 // type, one row per record), served by type and id. One model per process; processing a
 // new document replaces it as a whole, and records handed out earlier leave it.
+namespace simdjson::dom {
+class element;
+}
+
 class ConfigModelManager {
 public:
     // The model was processed.
@@ -99,13 +101,19 @@ public:
     // Forgets the model and every flag (tests, and a fresh start of the loader).
     static void Clear();
 
+    // The ids of a reference cell, kept between building the rows and linking them.
+    struct RawReference {
+        bool isList = false;
+        std::vector<std::string> ids;
+    };
+
 private:
     static std::shared_ptr<const ConfigModelTable> FindTable(const std::string& typeFullName);
     static void StoreTable(const std::string& typeFullName, std::shared_ptr<ConfigModelTable> table);
     static std::vector<std::shared_ptr<IConfigModel>> FindWithProperty(const std::string& typeFullName,
                                                                       const std::string& propertyName,
                                                                       const ReflectionValue& value, bool firstOnly);
-    static void ProcessConfigModelItem(const std::string& name, const nlohmann::json& items);
+    static void ProcessConfigModelItem(const std::string& name, const simdjson::dom::element& items);
     static void ProcessConfigModelItemReferences(const ConfigModelTypeInfo& type, const ConfigModelTable& records);
 
     // Record type full name → records; `configModelOrder` keeps the order types were added.
@@ -113,5 +121,5 @@ private:
     static inline std::vector<std::string> configModelOrder;
     static inline std::vector<std::pair<std::string, std::vector<ConfigModelFieldInfo>>> typeFieldInfoMap;
     // Full type name + field name + record id → the raw reference value waiting for linking.
-    static inline std::unordered_map<std::string, nlohmann::json> typeFieldReferenceIdMap;
+    static inline std::unordered_map<std::string, RawReference> typeFieldReferenceIdMap;
 };

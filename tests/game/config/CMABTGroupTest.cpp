@@ -51,7 +51,9 @@ TEST_P(CMABTGroupActive, ChecksEachConditionInOrder) {
     auto group = Group(c.fields);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->CheckActive(true, Device(c.utcOffset)), c.active) << c.fields;
-    if (!c.line.empty()) EXPECT_TRUE(scope.log.Contains(c.line)) << c.line;
+    if (!c.line.empty()) {
+        EXPECT_TRUE(scope.log.Contains(c.line)) << c.line;
+    }
     scope.log.Clear();
     group->CheckActive(false, Device(c.utcOffset));
     EXPECT_TRUE(scope.log.Entries().empty());  // silent unless verbose

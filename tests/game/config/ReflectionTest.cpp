@@ -59,7 +59,9 @@ TEST_P(ReflectionConversions, ConvertsOrFails) {
     const ConvertCase& c = GetParam();
     auto out = ReflectionConvert::Convert(c.in, c.target);
     EXPECT_EQ(out ? ReflectionConvert::ToText(*out) : "<none>", c.expected) << Text(c.in);
-    if (out) EXPECT_EQ(KindOf(*out), c.target);
+    if (out) {
+        EXPECT_EQ(KindOf(*out), c.target);
+    }
 }
 
 using S = std::string;
