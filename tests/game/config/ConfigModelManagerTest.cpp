@@ -335,7 +335,8 @@ TEST(ConfigModelManager, ShippedModelHoldsEveryRecordTypeTheGameReads) {
     for (const char* piece : {"boost_powerup", "shield_powerup", "fever_powerup", "boxer", "rotator", "wall", "big_wall", "sticky",
                               "switch_platform"})
         EXPECT_TRUE(ConfigModelManager::GetConfigModelObject<CMGamePieces>(piece)) << piece;
-    for (const auto& o : *ConfigModelManager::GetConfigModel<CMABTOverride>()) {
+    const auto overrides = ConfigModelManager::GetConfigModel<CMABTOverride>();
+    for (const auto& o : *overrides) {
         EXPECT_TRUE(o->Group()) << o->Id();
         EXPECT_TRUE(ConfigModelManager::GetConfigModelObject("Zandor.Config.Model.CM" + o->Sheet(), o->ItemId())) << o->Id();
     }
