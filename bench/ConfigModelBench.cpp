@@ -1,14 +1,13 @@
 // The config model path at start-up: parse the document, build the records, link the
 // references, then run the A/B pass; for the shipped model and one 100 times larger.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -19,7 +18,8 @@
 namespace {
 
 std::string ShippedModel() {
-    const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/Data/ConfigModel/config_model_1.json";
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/Data/ConfigModel/config_model_1.json";
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();

@@ -28,13 +28,15 @@ void ABTManager::Init(bool verboseLogs, const ABTContext& context) {
     UserActiveOverrides.clear();
     if (!context.configInitialised) {
         rf::Debug::LogWarning(
-            "[ABTManager.Init] ConfigManager was not initialised, please call ConfigManager.Init first and listen for OnInit "
+            "[ABTManager.Init] ConfigManager was not initialised, please call ConfigManager.Init first and listen for "
+            "OnInit "
             "event");
         return;
     }
     if (!ConfigModelManager::Initialised) {
         rf::Debug::LogWarning(
-            "[ABTManager.Init] ConfigModelManager was not initialised, please call ConfigModelManager.Init first and listen for "
+            "[ABTManager.Init] ConfigModelManager was not initialised, please call ConfigModelManager.Init first and "
+            "listen for "
             "OnInit event");
         return;
     }
@@ -63,13 +65,15 @@ void ABTManager::ProcessGroup(const std::shared_ptr<CMABTGroup>& group, const AB
     bool member = false;
     if (rf::Settings::HasKey(key)) {
         member = rf::Settings::GetInt(key, 0) == 1;
-        Info(member ? "[ABTManager.ProcessGroup] user was in group " + id : "[ABTManager.ProcessGroup] user was  not in group " + id);
+        Info(member ? "[ABTManager.ProcessGroup] user was in group " + id
+                    : "[ABTManager.ProcessGroup] user was  not in group " + id);
     } else {
         const float r = rf::Random::value();  // drawn whatever the filters say, so draws stay aligned
         member = group->CheckUser(verbose, context) && r * 100.0f < group->RolloutPercentage();
         rf::Settings::SetInt(key, member ? 1 : 0);
         rf::Settings::Save();
-        Info(member ? "[ABTManager.ProcessGroup] user is in group " + id : "[ABTManager.ProcessGroup] user is not in group " + id);
+        Info(member ? "[ABTManager.ProcessGroup] user is in group " + id
+                    : "[ABTManager.ProcessGroup] user is not in group " + id);
     }
     if (!member) return;
     UserActiveGroups[id] = group;
@@ -110,9 +114,9 @@ bool ABTManager::InitOverrides() {
         if (!UserActiveGroups.count(group->Id())) continue;
         UserActiveOverrides[o->Id()] = o;
         if (!ConfigModelManager::SetConfigModelObject(o->Sheet(), o->ItemId(), o->Property(), o->Value()))
-            rf::Debug::LogWarning("[ABTManager.InitOverrides] override " + o->Id() + " changed nothing: check that sheet " +
-                                  o->Sheet() + " has a record " + o->ItemId() + " with a member " + o->Property() +
-                                  " that takes the value " + o->Value());
+            rf::Debug::LogWarning("[ABTManager.InitOverrides] override " + o->Id() +
+                                  " changed nothing: check that sheet " + o->Sheet() + " has a record " + o->ItemId() +
+                                  " with a member " + o->Property() + " that takes the value " + o->Value());
     }
     return true;
 }

@@ -2,4 +2,6 @@
 
 #include "game/config/ReflectionDescribe.h"
 
-void ABTestContent::RegisterReflection() { RegisterReflectedType<ABTestContent>("ABTestContent"); }
+void ABTestContent::RegisterReflection() {
+    RegisterReflectedType<ABTestContent>("ABTestContent");
+}

@@ -8,11 +8,16 @@
 
 std::string ABTestManager::CohortName(int cohort) {
     switch (cohort) {
-        case 0: return "Default";
-        case 1: return "Hollow";
-        case 2: return "GAME_T_ROAD";
-        case 3: return "Base";
-        default: return {};
+        case 0:
+            return "Default";
+        case 1:
+            return "Hollow";
+        case 2:
+            return "GAME_T_ROAD";
+        case 3:
+            return "Base";
+        default:
+            return {};
     }
 }
 
@@ -28,7 +33,9 @@ void ABTestManager::ActivateTest(int testIndex) {
     Switch(name);
 }
 
-void ABTestManager::ActivateTest(Cohort cohort) { Switch(CohortName(static_cast<int>(cohort))); }
+void ABTestManager::ActivateTest(Cohort cohort) {
+    Switch(CohortName(static_cast<int>(cohort)));
+}
 
 void ABTestManager::Switch(const std::string& cohortName) {
     Gravlin::SetPlayerCohort(cohortName);

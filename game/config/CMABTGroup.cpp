@@ -42,14 +42,15 @@ std::optional<int64_t> CMABTGroup::ParseDateTime(const std::string& text) {
     using namespace std::chrono;
     size_t pos = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    if (!ReadNumber(text, pos, 4, y) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, mo) || !Expect(text, pos, '-') ||
-        !ReadNumber(text, pos, 2, d))
+    if (!ReadNumber(text, pos, 4, y) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, mo) ||
+        !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, d))
         return std::nullopt;
     const year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
     if (!ymd.ok()) return std::nullopt;
     if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
         ++pos;
-        if (!ReadNumber(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, mi)) return std::nullopt;
+        if (!ReadNumber(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, mi))
+            return std::nullopt;
         if (pos < text.size() && text[pos] == ':') {
             ++pos;
             if (!ReadNumber(text, pos, 2, sec)) return std::nullopt;
@@ -85,8 +86,8 @@ bool CMABTGroup::CheckActive(bool verbose, const ABTContext& context) const {
             return fail("[CMABTGroup.CheckActive] group " + id + " end date " + endDate + " is in the past");
     }
     if (context.configVersion < minConfigVersion || context.configVersion > maxConfigVersion)
-        return fail("[CMABTGroup.CheckActive] config version " + std::to_string(context.configVersion) + " is not within group " +
-                    id + " version range");
+        return fail("[CMABTGroup.CheckActive] config version " + std::to_string(context.configVersion) +
+                    " is not within group " + id + " version range");
     if (filterTimeZone && (context.utcOffsetHours < static_cast<float>(minTimeZone) ||
                            context.utcOffsetHours > static_cast<float>(maxTimeZone)))
         return fail("[CMABTGroup.CheckActive] user time zone " + ReflectionConvert::ToText(context.utcOffsetHours) +
@@ -97,14 +98,14 @@ bool CMABTGroup::CheckActive(bool verbose, const ABTContext& context) const {
 bool CMABTGroup::CheckUser(bool verbose, const ABTContext& context) const {
     if (!languages.empty() && !InList(languages, context.language)) {
         if (verbose)
-            rf::Debug::Log("[CMABTGroup.CheckUser] user language " + Lower(context.language) + " is not in group " + id +
-                           " language list");
+            rf::Debug::Log("[CMABTGroup.CheckUser] user language " + Lower(context.language) + " is not in group " +
+                           id + " language list");
         return false;
     }
     if (!platforms.empty() && !InList(platforms, context.platform)) {
         if (verbose)
-            rf::Debug::Log("[CMABTGroup.CheckUser] user platform " + Lower(context.platform) + " is not in group " + id +
-                           " platform list");
+            rf::Debug::Log("[CMABTGroup.CheckUser] user platform " + Lower(context.platform) + " is not in group " +
+                           id + " platform list");
         return false;
     }
     return true;

@@ -54,6 +54,6 @@ private:
     int maxTimeZone = 0;
 
     BOOST_DESCRIBE_CLASS(CMABTGroup, (), (), (),
-                         (id, active, rolloutPercentage, startDate, endDate, minConfigVersion, maxConfigVersion, languages,
-                          platforms, filterTimeZone, minTimeZone, maxTimeZone))
+                         (id, active, rolloutPercentage, startDate, endDate, minConfigVersion, maxConfigVersion,
+                          languages, platforms, filterTimeZone, minTimeZone, maxTimeZone))
 };

@@ -6,7 +6,8 @@
 #include "game/config/ConfigModelRef.h"
 #include "game/config/IConfigModel.h"
 
-// A member override of an A/B test: for the members of `group`, the record `itemId` of sheet `sheet` gets its member `property` set from the text `value`.
+// A member override of an A/B test: for the members of `group`, the record `itemId` of sheet `sheet` gets its member
+// `property` set from the text `value`.
 class CMABTOverride : public IConfigModel {
 public:
     static constexpr const char* FullName = "Zandor.Config.Model.CMABTOverride";

@@ -4,7 +4,8 @@
 
 #include "game/config/IConfigModel.h"
 
-// A content of the chest panel: type 0 is coins; "skin_reward" weighs the skin chest and "chest_reward_fallback" stands in for it when no skin is left to win.
+// A content of the chest panel: type 0 is coins; "skin_reward" weighs the skin chest and "chest_reward_fallback" stands
+// in for it when no skin is left to win.
 class CMChestReward : public IConfigModel {
 public:
     static constexpr const char* FullName = "Zandor.Config.Model.CMChestReward";

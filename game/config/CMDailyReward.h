@@ -5,7 +5,8 @@
 
 #include "game/config/IConfigModel.h"
 
-// A day of the daily reward cycle: type 0 coins (`value`), type 1 a skin (the first locked one of `items`); "daily_reward_fallback" pays coins when no skin is left.
+// A day of the daily reward cycle: type 0 coins (`value`), type 1 a skin (the first locked one of `items`);
+// "daily_reward_fallback" pays coins when no skin is left.
 class CMDailyReward : public IConfigModel {
 public:
     static constexpr const char* FullName = "Zandor.Config.Model.CMDailyReward";

@@ -4,7 +4,8 @@
 
 #include "game/config/IConfigModel.h"
 
-// A milestone of the totalizer: `cost` event points for reward `type` (0 chest, 1 multi-chest), drawn with template `templateId` ("Blue", "Gold", "Skin").
+// A milestone of the totalizer: `cost` event points for reward `type` (0 chest, 1 multi-chest), drawn with template
+// `templateId` ("Blue", "Gold", "Skin").
 class CMReward : public IConfigModel {
 public:
     static constexpr const char* FullName = "Zandor.Config.Model.CMReward";

@@ -1,10 +1,10 @@
 #include "game/config/ConfigModelManager.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <limits>
-
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 #include "engine/core/Debug.h"
 #include "game/config/Reflection.h"
@@ -24,21 +24,26 @@ using simdjson::dom::element_type;
 // A JSON scalar as a reflection value: bool, int (when it fits 32 bits), float or text.
 std::optional<ReflectionValue> JsonScalar(const element& j) {
     switch (j.type()) {
-        case element_type::BOOL: return ReflectionValue(bool(j.get_bool().value_unsafe()));
+        case element_type::BOOL:
+            return ReflectionValue(bool(j.get_bool().value_unsafe()));
         case element_type::INT64: {
             const int64_t v = j.get_int64().value_unsafe();
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
                 return ReflectionValue(static_cast<int>(v));
             return ReflectionValue(static_cast<float>(v));
         }
-        case element_type::UINT64: return ReflectionValue(static_cast<float>(j.get_uint64().value_unsafe()));
+        case element_type::UINT64:
+            return ReflectionValue(static_cast<float>(j.get_uint64().value_unsafe()));
         case element_type::DOUBLE: {
             const double d = j.get_double().value_unsafe();
-            if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return std::nullopt;
+            if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max()))
+                return std::nullopt;
             return ReflectionValue(static_cast<float>(d));
         }
-        case element_type::STRING: return ReflectionValue(std::string(j.get_string().value_unsafe()));
-        default: return std::nullopt;
+        case element_type::STRING:
+            return ReflectionValue(std::string(j.get_string().value_unsafe()));
+        default:
+            return std::nullopt;
     }
 }
 
@@ -63,10 +68,14 @@ std::optional<ReflectionValue> CellValue(const element& cell, const ConfigModelF
         const auto list = cell.get_array().value_unsafe();
         const ValueKind element = ElementKind(field.kind);
         switch (field.kind) {
-            case ValueKind::BoolArray: return ArrayOf<bool>(list, element);
-            case ValueKind::IntArray: return ArrayOf<int>(list, element);
-            case ValueKind::FloatArray: return ArrayOf<float>(list, element);
-            default: return ArrayOf<std::string>(list, element);
+            case ValueKind::BoolArray:
+                return ArrayOf<bool>(list, element);
+            case ValueKind::IntArray:
+                return ArrayOf<int>(list, element);
+            case ValueKind::FloatArray:
+                return ArrayOf<float>(list, element);
+            default:
+                return ArrayOf<std::string>(list, element);
         }
     }
     auto scalar = JsonScalar(cell);
@@ -98,10 +107,14 @@ ConfigModelManager::RawReference ReadReference(const element& raw) {
 
 const char* TypeText(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        default: return "string";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        default:
+            return "string";
     }
 }
 
@@ -168,7 +181,8 @@ void ConfigModelManager::Clear() {
     RemoteConfigModelUri.clear();
 }
 
-std::shared_ptr<IConfigModel> ConfigModelManager::GetConfigModelObject(const std::string& typeFullName, const std::string& id) {
+std::shared_ptr<IConfigModel> ConfigModelManager::GetConfigModelObject(const std::string& typeFullName,
+                                                                       const std::string& id) {
     if (id.empty() || !ConfigModelTypeRegistry::Find(typeFullName)) return nullptr;
     auto table = FindTable(typeFullName);
     if (!table) return nullptr;
@@ -177,8 +191,9 @@ std::shared_ptr<IConfigModel> ConfigModelManager::GetConfigModelObject(const std
 }
 
 std::vector<std::shared_ptr<IConfigModel>> ConfigModelManager::FindWithProperty(const std::string& typeFullName,
-                                                                               const std::string& propertyName,
-                                                                               const ReflectionValue& value, bool firstOnly) {
+                                                                                const std::string& propertyName,
+                                                                                const ReflectionValue& value,
+                                                                                bool firstOnly) {
     std::vector<std::shared_ptr<IConfigModel>> out;
     const ConfigModelTypeInfo* type = ConfigModelTypeRegistry::Find(typeFullName);
     if (!type || propertyName.empty()) return out;
@@ -191,9 +206,10 @@ std::vector<std::shared_ptr<IConfigModel>> ConfigModelManager::FindWithProperty(
     for (const auto& record : table->Rows()) {
         ObjectRef obj = type->toObject(record);
         const ReflectionValue v = accessor->get(obj.ptr);
-        const bool equal = accessor->valueKind == ValueKind::Object
-                               ? TargetId(std::get<ObjectRef>(v)) == TargetId(std::get<ObjectRef>(*wanted))
-                               : ReflectionConvert::ToText(v) == ReflectionConvert::ToText(*wanted) && v.index() == wanted->index();
+        const bool equal =
+            accessor->valueKind == ValueKind::Object
+                ? TargetId(std::get<ObjectRef>(v)) == TargetId(std::get<ObjectRef>(*wanted))
+                : ReflectionConvert::ToText(v) == ReflectionConvert::ToText(*wanted) && v.index() == wanted->index();
         if (!equal) continue;
         out.push_back(record);
         if (firstOnly) break;
@@ -208,8 +224,8 @@ std::shared_ptr<IConfigModel> ConfigModelManager::GetConfigModelObjectWithProper
     return found.empty() ? nullptr : found.front();
 }
 
-bool ConfigModelManager::SetConfigModelObject(const std::string& sheetName, const std::string& id, const std::string& propertyName,
-                                              const std::string& propertyValue) {
+bool ConfigModelManager::SetConfigModelObject(const std::string& sheetName, const std::string& id,
+                                              const std::string& propertyName, const std::string& propertyValue) {
     const std::string fullName = std::string(ConfigModelTypeRegistry::Namespace) + "CM" + sheetName;
     const ConfigModelTypeInfo* type = ConfigModelTypeRegistry::Find(fullName);
     auto record = GetConfigModelObject(fullName, id);
@@ -257,7 +273,8 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
         }
         element name, structure, items;
         if (item["name"].get(name) || item["structure"].get(structure) || item["items"].get(items)) {
-            rf::Debug::LogError(std::string(kProcessData) + "configModelItemDictionary does not contain name, structure or items");
+            rf::Debug::LogError(std::string(kProcessData) +
+                                "configModelItemDictionary does not contain name, structure or items");
             return false;
         }
         if (!name.is_string() || name.get_string().value_unsafe().empty()) {
@@ -271,7 +288,8 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
                 if (!row.is_object() && !row.is_null()) itemsOk = false;
         }
         if (!structure.is_object() || !itemsOk) {
-            rf::Debug::LogError(std::string(kProcessData) + "configModelItemDictionary structure or items are not right type");
+            rf::Debug::LogError(std::string(kProcessData) +
+                                "configModelItemDictionary structure or items are not right type");
             return false;
         }
         ProcessConfigModelItem(std::string(name.get_string().value_unsafe()), items);
@@ -302,7 +320,8 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const e
     std::vector<bool> present(type->fields.size());
     for (const element item : items) {
         if (item.is_null()) {
-            rf::Debug::LogWarning(std::string(kProcessItem) + "missing data in " + name + ", row " + std::to_string(row++));
+            rf::Debug::LogWarning(std::string(kProcessItem) + "missing data in " + name + ", row " +
+                                  std::to_string(row++));
             continue;
         }
         ++row;
@@ -336,13 +355,13 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const e
         }
         if (record->Id().empty()) continue;
         const std::string id = record->Id();
-        if (!table->Add(std::move(record)))
-            rf::Debug::LogWarning(std::string(kProcessItem) + "duplicated item " + id);
+        if (!table->Add(std::move(record))) rf::Debug::LogWarning(std::string(kProcessItem) + "duplicated item " + id);
     }
     StoreTable(fullName, std::move(table));
 }
 
-void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeInfo& type, const ConfigModelTable& records) {
+void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeInfo& type,
+                                                          const ConfigModelTable& records) {
     for (const auto& record : records.Rows()) {
         ObjectRef obj;
         for (const ConfigModelFieldInfo& field : type.fields) {
@@ -355,8 +374,8 @@ void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeI
             auto resolve = [&](const std::string& id) -> ObjectRef {
                 const auto* found = targetTable && !id.empty() ? targetTable->Find(id) : nullptr;
                 if (found) return target->toObject(*found);
-                rf::Debug::LogWarning(std::string(kProcessRefs) + field.name + " reference is missing for " + type.fullName +
-                                      " object with id " + record->Id());
+                rf::Debug::LogWarning(std::string(kProcessRefs) + field.name + " reference is missing for " +
+                                      type.fullName + " object with id " + record->Id());
                 return {};
             };
             const RawReference& ref = raw->second;
@@ -431,11 +450,13 @@ void ConfigModelManager::LogConfigModel() {
                         [](const auto& list) {
                             using L = std::decay_t<decltype(list)>;
                             if constexpr (std::is_same_v<L, std::vector<bool>> || std::is_same_v<L, std::vector<int>> ||
-                                          std::is_same_v<L, std::vector<float>> || std::is_same_v<L, std::vector<std::string>>) {
+                                          std::is_same_v<L, std::vector<float>> ||
+                                          std::is_same_v<L, std::vector<std::string>>) {
                                 for (const auto& e : list) {
                                     // Appended, not "\t" + text: g++ 12 warns falsely on that form.
                                     std::string line(1, '\t');
-                                    line += ReflectionConvert::ToText(ReflectionValue(static_cast<typename L::value_type>(e)));
+                                    line += ReflectionConvert::ToText(
+                                        ReflectionValue(static_cast<typename L::value_type>(e)));
                                     rf::Debug::LogWarning(line);
                                 }
                             }

@@ -72,8 +72,8 @@ public:
     // Sets the member of record `id` of sheet `sheetName` from the text (A/B overrides).
     // False, changing nothing, for a missing record or member, a reference member, or a
     // value that does not convert.
-    static bool SetConfigModelObject(const std::string& sheetName, const std::string& id, const std::string& propertyName,
-                                     const std::string& propertyValue);
+    static bool SetConfigModelObject(const std::string& sheetName, const std::string& id,
+                                     const std::string& propertyName, const std::string& propertyValue);
 
     // Processes the text and announces the outcome: on success `Initialised` and `OnInit`,
     // else `OnError("error processing config model data")`.
@@ -111,8 +111,8 @@ private:
     static std::shared_ptr<const ConfigModelTable> FindTable(const std::string& typeFullName);
     static void StoreTable(const std::string& typeFullName, std::shared_ptr<ConfigModelTable> table);
     static std::vector<std::shared_ptr<IConfigModel>> FindWithProperty(const std::string& typeFullName,
-                                                                      const std::string& propertyName,
-                                                                      const ReflectionValue& value, bool firstOnly);
+                                                                       const std::string& propertyName,
+                                                                       const ReflectionValue& value, bool firstOnly);
     static void ProcessConfigModelItem(const std::string& name, const simdjson::dom::element& items);
     static void ProcessConfigModelItemReferences(const ConfigModelTypeInfo& type, const ConfigModelTable& records);
 

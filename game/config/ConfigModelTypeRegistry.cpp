@@ -47,7 +47,7 @@ ConfigModelTypeInfo Make() {
 const std::vector<ConfigModelTypeInfo>& ConfigModelTypeRegistry::All() {
     // The group comes first: the value and override sheets refer to it.
     static const std::vector<ConfigModelTypeInfo> types{
-        Make<CMABTGroup>(),    Make<CMABTOverride>(), Make<CMABTValue>(),   Make<CMBonusWheelReward>(),
+        Make<CMABTGroup>(),    Make<CMABTOverride>(), Make<CMABTValue>(),    Make<CMBonusWheelReward>(),
         Make<CMChestReward>(), Make<CMConfigValue>(), Make<CMDailyReward>(), Make<CMGamePieces>(),
         Make<CMReward>(),      Make<CMWheelReward>(),
     };

@@ -10,11 +10,11 @@
 // One field of a record type, in declaration (column) order.
 struct ConfigModelFieldInfo {
     std::string name;
-    ValueKind kind = ValueKind::None;       // the field's kind (Object/ObjectArray for references)
+    ValueKind kind = ValueKind::None;  // the field's kind (Object/ObjectArray for references)
     bool isArray = false;
-    bool isReference = false;               // a reference or an array of references
+    bool isReference = false;                       // a reference or an array of references
     const ReflectedType* referencedType = nullptr;  // the record type a reference points to
-    const MemberInfo* member = nullptr;     // reads and writes the field
+    const MemberInfo* member = nullptr;             // reads and writes the field
 };
 
 // A record type of the config model: names, factory and fields.

@@ -19,17 +19,28 @@ std::string Trim(const std::string& s) {
 
 ReflectionValue DefaultOf(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Bool: return false;
-        case ValueKind::Int: return 0;
-        case ValueKind::Float: return 0.0f;
-        case ValueKind::String: return std::string();
-        case ValueKind::BoolArray: return std::vector<bool>();
-        case ValueKind::IntArray: return std::vector<int>();
-        case ValueKind::FloatArray: return std::vector<float>();
-        case ValueKind::StringArray: return std::vector<std::string>();
-        case ValueKind::Object: return ObjectRef{};
-        case ValueKind::ObjectArray: return std::vector<ObjectRef>();
-        default: return {};
+        case ValueKind::Bool:
+            return false;
+        case ValueKind::Int:
+            return 0;
+        case ValueKind::Float:
+            return 0.0f;
+        case ValueKind::String:
+            return std::string();
+        case ValueKind::BoolArray:
+            return std::vector<bool>();
+        case ValueKind::IntArray:
+            return std::vector<int>();
+        case ValueKind::FloatArray:
+            return std::vector<float>();
+        case ValueKind::StringArray:
+            return std::vector<std::string>();
+        case ValueKind::Object:
+            return ObjectRef{};
+        case ValueKind::ObjectArray:
+            return std::vector<ObjectRef>();
+        default:
+            return {};
     }
 }
 
@@ -58,8 +69,10 @@ const MemberInfo* Reflection::GetMemberInfo(const ReflectedType* type, const std
     auto& cache = memberInfoMap[type];
     if (auto it = cache.find(memberName); it != cache.end()) return it->second;
     const MemberInfo* m = type->FindMember(memberName);
-    if (m) cache[memberName] = m;
-    else if (cache.empty()) memberInfoMap.erase(type);
+    if (m)
+        cache[memberName] = m;
+    else if (cache.empty())
+        memberInfoMap.erase(type);
     return m;
 }
 
@@ -113,8 +126,10 @@ ReflectionValue Reflection::GetValueFromPath(const ReflectionValue& object, cons
     return current;
 }
 
-bool Reflection::SetMember(const ObjectRef& instance, const MemberInfo* member, const ReflectionValue& value, bool arrayRule) {
-    if (!member || (member->kind != MemberKind::Field && member->kind != MemberKind::Property) || !member->set) return false;
+bool Reflection::SetMember(const ObjectRef& instance, const MemberInfo* member, const ReflectionValue& value,
+                           bool arrayRule) {
+    if (!member || (member->kind != MemberKind::Field && member->kind != MemberKind::Property) || !member->set)
+        return false;
     if (!member->isStatic && !instance) return false;
     if (!arrayRule && IsArrayKind(member->valueKind) && KindOf(value) == ValueKind::String) return false;
     auto converted = ReflectionConvert::Convert(value, member->valueKind, member->objectType);
@@ -126,19 +141,22 @@ bool Reflection::SetMember(const ObjectRef& instance, const MemberInfo* member, 
     return true;
 }
 
-bool Reflection::SetInstanceMember(const ObjectRef& instance, const std::string& memberName, const ReflectionValue& memberValue) {
+bool Reflection::SetInstanceMember(const ObjectRef& instance, const std::string& memberName,
+                                   const ReflectionValue& memberValue) {
     if (!instance) return false;
     const MemberInfo* m = GetMemberInfo(instance.type, memberName);
     if (!m || m->isStatic) return false;
     return SetMember(instance, m, memberValue, true);
 }
 
-bool Reflection::SetStaticClassMember(const ReflectedType* type, const std::string& memberName, const ReflectionValue& value) {
+bool Reflection::SetStaticClassMember(const ReflectedType* type, const std::string& memberName,
+                                      const ReflectionValue& value) {
     const MemberInfo* m = GetMemberInfo(type, memberName);
     if (!m || !m->isStatic) return false;
     return SetMember(ObjectRef{}, m, value, true);
 }
-bool Reflection::SetStaticClassMember(const std::string& className, const std::string& memberName, const ReflectionValue& value) {
+bool Reflection::SetStaticClassMember(const std::string& className, const std::string& memberName,
+                                      const ReflectionValue& value) {
     return SetStaticClassMember(ReflectionRegistry::Find(className), memberName, value);
 }
 
@@ -152,15 +170,17 @@ ReflectionValue Reflection::GetStaticClassMember(const std::string& className, c
 }
 
 ReflectionValue Reflection::CallStaticClassMethod(const ReflectedType* type, const std::string& methodName,
-                                                  const ReflectionValue& a1, const ReflectionValue& a2, const ReflectionValue& a3,
-                                                  const ReflectionValue& a4, const ReflectionValue& a5) {
+                                                  const ReflectionValue& a1, const ReflectionValue& a2,
+                                                  const ReflectionValue& a3, const ReflectionValue& a4,
+                                                  const ReflectionValue& a5) {
     const MemberInfo* m = GetMemberInfo(type, methodName);
     if (!m || m->kind != MemberKind::Method || !m->isStatic) return {};
     return Call(nullptr, m, Pack({&a1, &a2, &a3, &a4, &a5}));
 }
 ReflectionValue Reflection::CallStaticClassMethod(const std::string& className, const std::string& methodName,
-                                                  const ReflectionValue& a1, const ReflectionValue& a2, const ReflectionValue& a3,
-                                                  const ReflectionValue& a4, const ReflectionValue& a5) {
+                                                  const ReflectionValue& a1, const ReflectionValue& a2,
+                                                  const ReflectionValue& a3, const ReflectionValue& a4,
+                                                  const ReflectionValue& a5) {
     return CallStaticClassMethod(ReflectionRegistry::Find(className), methodName, a1, a2, a3, a4, a5);
 }
 
@@ -202,13 +222,15 @@ bool Reflection::SetSceneObjectComponentMember(rf::GameObject* sceneObject, cons
     if (!m || m->isStatic) return false;
     return SetMember(component, m, value, false);
 }
-ReflectionValue Reflection::GetSceneObjectComponentMember(rf::GameObject* sceneObject, const std::string& componentClassName,
+ReflectionValue Reflection::GetSceneObjectComponentMember(rf::GameObject* sceneObject,
+                                                          const std::string& componentClassName,
                                                           const std::string& memberPath) {
     ObjectRef component = FindComponent(sceneObject, componentClassName);
     if (!component) return {};
     return GetValueFromPath(component, memberPath);
 }
-ReflectionValue Reflection::CallSceneObjectComponentMethod(rf::GameObject* sceneObject, const std::string& componentClassName,
+ReflectionValue Reflection::CallSceneObjectComponentMethod(rf::GameObject* sceneObject,
+                                                           const std::string& componentClassName,
                                                            const std::string& methodName, const ReflectionValue& a1,
                                                            const ReflectionValue& a2, const ReflectionValue& a3,
                                                            const ReflectionValue& a4, const ReflectionValue& a5) {
@@ -219,7 +241,8 @@ ReflectionValue Reflection::CallSceneObjectComponentMethod(rf::GameObject* scene
     return Call(component.ptr, m, Pack({&a1, &a2, &a3, &a4, &a5}));
 }
 
-bool Reflection::SetSceneObjectComponentMemberWithName(const std::string& objectName, const std::string& componentClassName,
+bool Reflection::SetSceneObjectComponentMemberWithName(const std::string& objectName,
+                                                       const std::string& componentClassName,
                                                        const std::string& memberName, const ReflectionValue& value) {
     return SetSceneObjectComponentMember(rf::GameObject::Find(objectName), componentClassName, memberName, value);
 }
@@ -230,24 +253,30 @@ ReflectionValue Reflection::GetSceneObjectComponentMemberWithName(const std::str
 }
 ReflectionValue Reflection::CallSceneObjectComponentMethodWithName(const std::string& objectName,
                                                                    const std::string& componentClassName,
-                                                                   const std::string& methodName, const ReflectionValue& a1,
-                                                                   const ReflectionValue& a2, const ReflectionValue& a3,
-                                                                   const ReflectionValue& a4, const ReflectionValue& a5) {
-    return CallSceneObjectComponentMethod(rf::GameObject::Find(objectName), componentClassName, methodName, a1, a2, a3, a4, a5);
+                                                                   const std::string& methodName,
+                                                                   const ReflectionValue& a1, const ReflectionValue& a2,
+                                                                   const ReflectionValue& a3, const ReflectionValue& a4,
+                                                                   const ReflectionValue& a5) {
+    return CallSceneObjectComponentMethod(rf::GameObject::Find(objectName), componentClassName, methodName, a1, a2, a3,
+                                          a4, a5);
 }
 bool Reflection::SetSceneObjectComponentMemberWithTag(const std::string& tag, const std::string& componentClassName,
                                                       const std::string& memberName, const ReflectionValue& value) {
     return SetSceneObjectComponentMember(rf::GameObject::FindWithTag(tag), componentClassName, memberName, value);
 }
-ReflectionValue Reflection::GetSceneObjectComponentMemberWithTag(const std::string& tag, const std::string& componentClassName,
+ReflectionValue Reflection::GetSceneObjectComponentMemberWithTag(const std::string& tag,
+                                                                 const std::string& componentClassName,
                                                                  const std::string& memberPath) {
     return GetSceneObjectComponentMember(rf::GameObject::FindWithTag(tag), componentClassName, memberPath);
 }
-ReflectionValue Reflection::CallSceneObjectComponentMethodWithTag(const std::string& tag, const std::string& componentClassName,
-                                                                  const std::string& methodName, const ReflectionValue& a1,
-                                                                  const ReflectionValue& a2, const ReflectionValue& a3,
-                                                                  const ReflectionValue& a4, const ReflectionValue& a5) {
-    return CallSceneObjectComponentMethod(rf::GameObject::FindWithTag(tag), componentClassName, methodName, a1, a2, a3, a4, a5);
+ReflectionValue Reflection::CallSceneObjectComponentMethodWithTag(const std::string& tag,
+                                                                  const std::string& componentClassName,
+                                                                  const std::string& methodName,
+                                                                  const ReflectionValue& a1, const ReflectionValue& a2,
+                                                                  const ReflectionValue& a3, const ReflectionValue& a4,
+                                                                  const ReflectionValue& a5) {
+    return CallSceneObjectComponentMethod(rf::GameObject::FindWithTag(tag), componentClassName, methodName, a1, a2, a3,
+                                          a4, a5);
 }
 
 void Reflection::LogObject(const ObjectRef& object) {

@@ -17,7 +17,8 @@ public:
     // The utility's own diagnostic lines; nothing turns them on.
     static inline bool LogEnabled = false;
     // Qualifies a class name ({0}) with a module name ({1}).
-    static constexpr const char* TypeFullNameTemplate = "{0}, {1}, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* TypeFullNameTemplate =
+        "{0}, {1}, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // A reference to an object of a registered type (none when T is not registered).
     // Warning: the reference does not keep the object alive.
@@ -32,10 +33,13 @@ public:
     static ReflectionValue GetValueFromPath(const ReflectionValue& object, const std::string& path);
     // Sets a field from a value converted to its type; text into an array member is split
     // at every "," (no trimming). False, changing nothing, when absent or not convertible.
-    static bool SetInstanceMember(const ObjectRef& instance, const std::string& memberName, const ReflectionValue& memberValue);
+    static bool SetInstanceMember(const ObjectRef& instance, const std::string& memberName,
+                                  const ReflectionValue& memberValue);
 
-    static bool SetStaticClassMember(const ReflectedType* type, const std::string& memberName, const ReflectionValue& value);
-    static bool SetStaticClassMember(const std::string& className, const std::string& memberName, const ReflectionValue& value);
+    static bool SetStaticClassMember(const ReflectedType* type, const std::string& memberName,
+                                     const ReflectionValue& value);
+    static bool SetStaticClassMember(const std::string& className, const std::string& memberName,
+                                     const ReflectionValue& value);
     static ReflectionValue GetStaticClassMember(const ReflectedType* type, const std::string& memberName);
     static ReflectionValue GetStaticClassMember(const std::string& className, const std::string& memberName);
     // Calls a static method with up to five arguments; none arguments are skipped, later
@@ -52,7 +56,8 @@ public:
     static ReflectionValue CallPlatformStaticClassMethod(const std::string& moduleName, const std::string& className,
                                                          const std::string& methodName, const ReflectionValue& a1 = {},
                                                          const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
-                                                         const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
+                                                         const ReflectionValue& a4 = {},
+                                                         const ReflectionValue& a5 = {});
     static bool SetPlatformStaticClassMember(const std::string& moduleName, const std::string& className,
                                              const std::string& memberName, const ReflectionValue& value);
     static ReflectionValue GetPlatformStaticClassMember(const std::string& moduleName, const std::string& className,
@@ -62,37 +67,40 @@ public:
     // that type on it or its active children.
     static bool SetSceneObjectComponentMember(rf::GameObject* sceneObject, const std::string& componentClassName,
                                               const std::string& memberName, const ReflectionValue& value);
-    static ReflectionValue GetSceneObjectComponentMember(rf::GameObject* sceneObject, const std::string& componentClassName,
+    static ReflectionValue GetSceneObjectComponentMember(rf::GameObject* sceneObject,
+                                                         const std::string& componentClassName,
                                                          const std::string& memberPath);
-    static ReflectionValue CallSceneObjectComponentMethod(rf::GameObject* sceneObject, const std::string& componentClassName,
-                                                          const std::string& methodName, const ReflectionValue& a1 = {},
-                                                          const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
-                                                          const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
+    static ReflectionValue CallSceneObjectComponentMethod(
+        rf::GameObject* sceneObject, const std::string& componentClassName, const std::string& methodName,
+        const ReflectionValue& a1 = {}, const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
+        const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
     // The same on the scene object found by name or by tag; false or none when none is found.
-    static bool SetSceneObjectComponentMemberWithName(const std::string& objectName, const std::string& componentClassName,
+    static bool SetSceneObjectComponentMemberWithName(const std::string& objectName,
+                                                      const std::string& componentClassName,
                                                       const std::string& memberName, const ReflectionValue& value);
     static ReflectionValue GetSceneObjectComponentMemberWithName(const std::string& objectName,
                                                                  const std::string& componentClassName,
                                                                  const std::string& memberPath);
-    static ReflectionValue CallSceneObjectComponentMethodWithName(const std::string& objectName,
-                                                                  const std::string& componentClassName,
-                                                                  const std::string& methodName, const ReflectionValue& a1 = {},
-                                                                  const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
-                                                                  const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
+    static ReflectionValue CallSceneObjectComponentMethodWithName(
+        const std::string& objectName, const std::string& componentClassName, const std::string& methodName,
+        const ReflectionValue& a1 = {}, const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
+        const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
     static bool SetSceneObjectComponentMemberWithTag(const std::string& tag, const std::string& componentClassName,
                                                      const std::string& memberName, const ReflectionValue& value);
-    static ReflectionValue GetSceneObjectComponentMemberWithTag(const std::string& tag, const std::string& componentClassName,
+    static ReflectionValue GetSceneObjectComponentMemberWithTag(const std::string& tag,
+                                                                const std::string& componentClassName,
                                                                 const std::string& memberPath);
-    static ReflectionValue CallSceneObjectComponentMethodWithTag(const std::string& tag, const std::string& componentClassName,
-                                                                 const std::string& methodName, const ReflectionValue& a1 = {},
-                                                                 const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
-                                                                 const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
+    static ReflectionValue CallSceneObjectComponentMethodWithTag(
+        const std::string& tag, const std::string& componentClassName, const std::string& methodName,
+        const ReflectionValue& a1 = {}, const ReflectionValue& a2 = {}, const ReflectionValue& a3 = {},
+        const ReflectionValue& a4 = {}, const ReflectionValue& a5 = {});
 
     // Logs "{0}:{1}" (member name, value text or "null") per field and property.
     static void LogObject(const ObjectRef& object);
 
 private:
-    static bool SetMember(const ObjectRef& instance, const MemberInfo* member, const ReflectionValue& value, bool arrayRule);
+    static bool SetMember(const ObjectRef& instance, const MemberInfo* member, const ReflectionValue& value,
+                          bool arrayRule);
     static ReflectionValue Call(void* object, const MemberInfo* method, const std::vector<ReflectionValue>& args);
     static ObjectRef FindComponent(rf::GameObject* sceneObject, const std::string& componentClassName);
 

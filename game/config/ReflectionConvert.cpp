@@ -10,23 +10,35 @@
 
 ValueKind ElementKind(ValueKind arrayKind) {
     switch (arrayKind) {
-        case ValueKind::BoolArray: return ValueKind::Bool;
-        case ValueKind::IntArray: return ValueKind::Int;
-        case ValueKind::FloatArray: return ValueKind::Float;
-        case ValueKind::StringArray: return ValueKind::String;
-        case ValueKind::ObjectArray: return ValueKind::Object;
-        default: return ValueKind::None;
+        case ValueKind::BoolArray:
+            return ValueKind::Bool;
+        case ValueKind::IntArray:
+            return ValueKind::Int;
+        case ValueKind::FloatArray:
+            return ValueKind::Float;
+        case ValueKind::StringArray:
+            return ValueKind::String;
+        case ValueKind::ObjectArray:
+            return ValueKind::Object;
+        default:
+            return ValueKind::None;
     }
 }
 
 ValueKind ArrayKindOf(ValueKind elementKind) {
     switch (elementKind) {
-        case ValueKind::Bool: return ValueKind::BoolArray;
-        case ValueKind::Int: return ValueKind::IntArray;
-        case ValueKind::Float: return ValueKind::FloatArray;
-        case ValueKind::String: return ValueKind::StringArray;
-        case ValueKind::Object: return ValueKind::ObjectArray;
-        default: return ValueKind::None;
+        case ValueKind::Bool:
+            return ValueKind::BoolArray;
+        case ValueKind::Int:
+            return ValueKind::IntArray;
+        case ValueKind::Float:
+            return ValueKind::FloatArray;
+        case ValueKind::String:
+            return ValueKind::StringArray;
+        case ValueKind::Object:
+            return ValueKind::ObjectArray;
+        default:
+            return ValueKind::None;
     }
 }
 
@@ -79,7 +91,8 @@ std::optional<ReflectionValue> ConvertScalar(const ReflectionValue& v, ValueKind
             if (auto* b = std::get_if<bool>(&v)) return ReflectionValue(*b ? 1.0f : 0.0f);
             if (auto* i = std::get_if<int>(&v)) return ReflectionValue(static_cast<float>(*i));
             return std::nullopt;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -151,7 +164,8 @@ std::optional<float> ParseFloat(const std::string& text) {
 std::optional<int> FloatToInt(double value) {
     if (!std::isfinite(value)) return std::nullopt;
     const double r = std::nearbyint(value);  // the default rounding mode: halves to even
-    if (r < static_cast<double>(std::numeric_limits<int>::min()) || r > static_cast<double>(std::numeric_limits<int>::max()))
+    if (r < static_cast<double>(std::numeric_limits<int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<int>::max()))
         return std::nullopt;
     return static_cast<int>(r);
 }
@@ -199,7 +213,8 @@ std::string ToText(const ReflectionValue& value) {
         value);
 }
 
-std::optional<ReflectionValue> Convert(const ReflectionValue& value, ValueKind target, const ReflectedType* objectType) {
+std::optional<ReflectionValue> Convert(const ReflectionValue& value, ValueKind target,
+                                       const ReflectedType* objectType) {
     const ValueKind from = KindOf(value);
     if (target == ValueKind::Object) {
         const auto* o = std::get_if<ObjectRef>(&value);
@@ -220,10 +235,14 @@ std::optional<ReflectionValue> Convert(const ReflectionValue& value, ValueKind t
         const auto pieces = Pieces(value);
         const ValueKind element = ElementKind(target);
         switch (target) {
-            case ValueKind::BoolArray: return BuildArray<bool>(pieces, element);
-            case ValueKind::IntArray: return BuildArray<int>(pieces, element);
-            case ValueKind::FloatArray: return BuildArray<float>(pieces, element);
-            default: return BuildArray<std::string>(pieces, element);
+            case ValueKind::BoolArray:
+                return BuildArray<bool>(pieces, element);
+            case ValueKind::IntArray:
+                return BuildArray<int>(pieces, element);
+            case ValueKind::FloatArray:
+                return BuildArray<float>(pieces, element);
+            default:
+                return BuildArray<std::string>(pieces, element);
         }
     }
     if (IsArrayKind(from)) {

@@ -29,14 +29,22 @@ struct PlainTraits {
     static ReflectionValue To(const F& v) { return ReflectionValue(v); }
     static F From(const ReflectionValue& v) { return std::get<F>(v); }
 };
-template <> struct ValueTraits<bool> : PlainTraits<bool, ValueKind::Bool> {};
-template <> struct ValueTraits<int> : PlainTraits<int, ValueKind::Int> {};
-template <> struct ValueTraits<float> : PlainTraits<float, ValueKind::Float> {};
-template <> struct ValueTraits<std::string> : PlainTraits<std::string, ValueKind::String> {};
-template <> struct ValueTraits<std::vector<bool>> : PlainTraits<std::vector<bool>, ValueKind::BoolArray> {};
-template <> struct ValueTraits<std::vector<int>> : PlainTraits<std::vector<int>, ValueKind::IntArray> {};
-template <> struct ValueTraits<std::vector<float>> : PlainTraits<std::vector<float>, ValueKind::FloatArray> {};
-template <> struct ValueTraits<std::vector<std::string>> : PlainTraits<std::vector<std::string>, ValueKind::StringArray> {};
+template <>
+struct ValueTraits<bool> : PlainTraits<bool, ValueKind::Bool> {};
+template <>
+struct ValueTraits<int> : PlainTraits<int, ValueKind::Int> {};
+template <>
+struct ValueTraits<float> : PlainTraits<float, ValueKind::Float> {};
+template <>
+struct ValueTraits<std::string> : PlainTraits<std::string, ValueKind::String> {};
+template <>
+struct ValueTraits<std::vector<bool>> : PlainTraits<std::vector<bool>, ValueKind::BoolArray> {};
+template <>
+struct ValueTraits<std::vector<int>> : PlainTraits<std::vector<int>, ValueKind::IntArray> {};
+template <>
+struct ValueTraits<std::vector<float>> : PlainTraits<std::vector<float>, ValueKind::FloatArray> {};
+template <>
+struct ValueTraits<std::vector<std::string>> : PlainTraits<std::vector<std::string>, ValueKind::StringArray> {};
 
 // A reference to a record: an object of the record's type, or none.
 template <class R>
@@ -143,9 +151,11 @@ ReflectionValue Wrap(Call&& call) {
 }
 
 template <class T, auto Pm, class... A, size_t... I>
-ReflectionValue CallMember(void* obj, const std::vector<ReflectionValue>& args, std::tuple<A...>*, std::index_sequence<I...>) {
+ReflectionValue CallMember(void* obj, const std::vector<ReflectionValue>& args, std::tuple<A...>*,
+                           std::index_sequence<I...>) {
     using R = typename FnTraits<std::remove_cv_t<decltype(Pm)>>::Ret;
-    return Wrap<R>([&]() -> decltype(auto) { return (static_cast<T*>(obj)->*Pm)(ValueTraits<Bare<A>>::From(args[I])...); });
+    return Wrap<R>(
+        [&]() -> decltype(auto) { return (static_cast<T*>(obj)->*Pm)(ValueTraits<Bare<A>>::From(args[I])...); });
 }
 template <auto Pf, class... A, size_t... I>
 ReflectionValue CallStatic(const std::vector<ReflectionValue>& args, std::tuple<A...>*, std::index_sequence<I...>) {
@@ -176,7 +186,9 @@ void DescribeReflectedMembers(ReflectedType& type) {
             m.kind = MemberKind::Field;
             SetKinds<ValueTraits<F>>(m);
             m.get = [](void* o) { return ValueTraits<F>::To(static_cast<T*>(o)->*decltype(D)::pointer); };
-            m.set = [](void* o, const ReflectionValue& v) { static_cast<T*>(o)->*decltype(D)::pointer = ValueTraits<F>::From(v); };
+            m.set = [](void* o, const ReflectionValue& v) {
+                static_cast<T*>(o)->*decltype(D)::pointer = ValueTraits<F>::From(v);
+            };
             type.members.push_back(std::move(m));
         }
     });
@@ -204,8 +216,9 @@ void DescribeReflectedMembers(ReflectedType& type) {
                 if constexpr (!std::is_void_v<typename Fn::Ret>) SetKinds<ValueTraits<Bare<typename Fn::Ret>>>(m);
                 m.params = ParamList<typename Fn::Args>::Make();
                 m.invoke = [](void* o, const std::vector<ReflectionValue>& args) {
-                    return CallMember<T, decltype(D)::pointer>(o, args, static_cast<typename Fn::Args*>(nullptr),
-                                                               std::make_index_sequence<std::tuple_size_v<typename Fn::Args>>());
+                    return CallMember<T, decltype(D)::pointer>(
+                        o, args, static_cast<typename Fn::Args*>(nullptr),
+                        std::make_index_sequence<std::tuple_size_v<typename Fn::Args>>());
                 };
                 type.members.push_back(std::move(m));
             }
@@ -222,8 +235,9 @@ void DescribeReflectedMembers(ReflectedType& type) {
                 if constexpr (!std::is_void_v<typename Fn::Ret>) SetKinds<ValueTraits<Bare<typename Fn::Ret>>>(m);
                 m.params = ParamList<typename Fn::Args>::Make();
                 m.invoke = [](void*, const std::vector<ReflectionValue>& args) {
-                    return CallStatic<decltype(D)::pointer>(args, static_cast<typename Fn::Args*>(nullptr),
-                                                            std::make_index_sequence<std::tuple_size_v<typename Fn::Args>>());
+                    return CallStatic<decltype(D)::pointer>(
+                        args, static_cast<typename Fn::Args*>(nullptr),
+                        std::make_index_sequence<std::tuple_size_v<typename Fn::Args>>());
                 };
                 type.members.push_back(std::move(m));
             }
@@ -237,7 +251,8 @@ void DescribeReflectedMembers(ReflectedType& type) {
 // Registers T under its full name in the module, with its described members. Registering
 // the same type again returns the existing entry unchanged.
 template <class T>
-const ReflectedType& RegisterReflectedType(const std::string& fullName, const std::string& module = ReflectionRegistry::GameModule) {
+const ReflectedType& RegisterReflectedType(const std::string& fullName,
+                                           const std::string& module = ReflectionRegistry::GameModule) {
     ReflectedType& type = ReflectionRegistry::Entry<T>(fullName, module);
     if (type.members.empty() && !type.fromComponent) DescribeReflectedMembers<T>(type);
     return type;

@@ -27,11 +27,11 @@ struct MemberInfo {
     std::string name;
     MemberKind kind = MemberKind::Field;
     bool isStatic = false;
-    ValueKind valueKind = ValueKind::None;       // a field's or property's kind, a method's result kind
-    const ReflectedType* objectType = nullptr;    // for Object and ObjectArray kinds
-    std::function<ReflectionValue(void*)> get;    // fields and properties
+    ValueKind valueKind = ValueKind::None;                   // a field's or property's kind, a method's result kind
+    const ReflectedType* objectType = nullptr;               // for Object and ObjectArray kinds
+    std::function<ReflectionValue(void*)> get;               // fields and properties
     std::function<void(void*, const ReflectionValue&)> set;  // empty for read-only members
-    std::vector<ParamInfo> params;                // methods
+    std::vector<ParamInfo> params;                           // methods
     std::function<ReflectionValue(void*, const std::vector<ReflectionValue>&)> invoke;  // methods
 };
 

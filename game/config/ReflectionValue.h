@@ -19,14 +19,30 @@ struct ObjectRef {
 
 // The kinds a reflected value can take; the order matches the alternatives of
 // ReflectionValue, so `static_cast<ValueKind>(value.index())` names a value's kind.
-enum class ValueKind { None, Bool, Int, Float, String, BoolArray, IntArray, FloatArray, StringArray, Object, ObjectArray };
+enum class ValueKind {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    BoolArray,
+    IntArray,
+    FloatArray,
+    StringArray,
+    Object,
+    ObjectArray
+};
 
 // A value read from or passed to a reflected member; std::monostate is "none".
 using ReflectionValue = std::variant<std::monostate, bool, int, float, std::string, std::vector<bool>, std::vector<int>,
                                      std::vector<float>, std::vector<std::string>, ObjectRef, std::vector<ObjectRef>>;
 
-inline ValueKind KindOf(const ReflectionValue& v) { return static_cast<ValueKind>(v.index()); }
-inline bool IsNone(const ReflectionValue& v) { return v.index() == 0; }
+inline ValueKind KindOf(const ReflectionValue& v) {
+    return static_cast<ValueKind>(v.index());
+}
+inline bool IsNone(const ReflectionValue& v) {
+    return v.index() == 0;
+}
 // Whether the kind is one of the arrays.
 inline bool IsArrayKind(ValueKind k) {
     return k == ValueKind::BoolArray || k == ValueKind::IntArray || k == ValueKind::FloatArray ||

@@ -1,5 +1,3 @@
-#include "game/config/ABTManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
+#include "game/config/ABTManager.h"
 #include "game/config/CMGamePieces.h"
 #include "game/config/ConfigModelManager.h"
 #include "tests/game/config/ConfigModelTestSupport.h"
@@ -45,7 +44,8 @@ protected:
     void Run(const std::string& groupFields, const std::string& otherSheets = "", bool verbose = true) {
         const std::string groups = Sheet("ABTGroup", R"([{"id":"g1","active":true,"maxConfigVersion":5)" +
                                                          (groupFields.empty() ? "" : "," + groupFields) + "}]");
-        const std::string rest = otherSheets.empty() ? Sheet("ABTValue", "[]") + "," + Sheet("ABTOverride", "[]") : otherSheets;
+        const std::string rest =
+            otherSheets.empty() ? Sheet("ABTValue", "[]") + "," + Sheet("ABTOverride", "[]") : otherSheets;
         ASSERT_TRUE(ConfigModelManager::ProcessConfigModel(Model(groups + "," + rest)));
         ABTManager::Init(verbose, context);
     }
@@ -110,8 +110,9 @@ TEST_F(ABTManagerTest, AFailedFilterOnTheFirstDecisionKeepsThePlayerOutside) {
 }
 
 TEST_F(ABTManagerTest, AnInactiveGroupWritesNoKey) {
-    for (const char* fields : {R"("rolloutPercentage":100,"endDate":"2026-06-01")", R"("rolloutPercentage":100,"startDate":"2027-01-01")",
-                               R"("rolloutPercentage":100,"active":false)", R"("rolloutPercentage":100,"maxConfigVersion":1)"}) {
+    for (const char* fields :
+         {R"("rolloutPercentage":100,"endDate":"2026-06-01")", R"("rolloutPercentage":100,"startDate":"2027-01-01")",
+          R"("rolloutPercentage":100,"active":false)", R"("rolloutPercentage":100,"maxConfigVersion":1)"}) {
         Launch();
         Run(fields);
         EXPECT_FALSE(Member()) << fields;
@@ -132,7 +133,8 @@ TEST_F(ABTManagerTest, TimeZoneOfUtcPlusFiveThirty) {
 }
 
 TEST_F(ABTManagerTest, ValuesTakeTheGroupValueOnlyForMembersOfAnActiveValue) {
-    const std::string values = Sheet("ABTValue", R"([{"id":"on","group":"g1","active":true,"defaultValue":"A","groupValue":"B"},
+    const std::string values =
+        Sheet("ABTValue", R"([{"id":"on","group":"g1","active":true,"defaultValue":"A","groupValue":"B"},
         {"id":"off","group":"g1","active":false,"defaultValue":"A","groupValue":"B"},
         {"id":"orphan","group":"nope","active":true,"defaultValue":"A","groupValue":"B"}])");
     const std::string sheets = values + "," + Sheet("ABTOverride", "[]");
@@ -151,9 +153,12 @@ TEST_F(ABTManagerTest, ValuesTakeTheGroupValueOnlyForMembersOfAnActiveValue) {
 }
 
 TEST_F(ABTManagerTest, AnOverrideChangesAGamePieceForMembersOnly) {
-    const std::string sheets = Sheet("GamePieces", R"([{"id":"boxer","level":1},{"id":"wall","level":2}])") + "," +
-                               Sheet("ABTValue", "[]") + "," +
-                               Sheet("ABTOverride", R"([{"id":"o1","group":"g1","active":true,"sheet":"GamePieces","itemId":"boxer","property":"level","value":"3"},
+    const std::string sheets =
+        Sheet("GamePieces", R"([{"id":"boxer","level":1},{"id":"wall","level":2}])") + "," + Sheet("ABTValue", "[]") +
+        "," +
+        Sheet(
+            "ABTOverride",
+            R"([{"id":"o1","group":"g1","active":true,"sheet":"GamePieces","itemId":"boxer","property":"level","value":"3"},
         {"id":"o2","group":"g1","active":false,"sheet":"GamePieces","itemId":"wall","property":"level","value":"8"},
         {"id":"o3","group":"g1","active":true,"sheet":"GamePieces","itemId":"ghost","property":"level","value":"5"},
         {"id":"o4","group":"nope","active":true,"sheet":"GamePieces","itemId":"wall","property":"level","value":"9"},
@@ -181,13 +186,15 @@ TEST_F(ABTManagerTest, MissingSheetsOrLoadersStopInit) {
     struct Case {
         std::string sheets, warning;
     };
-    for (const Case& c : {Case{Sheet("ABTOverride", "[]"), "[ABTManager.InitValues] missing ABTValue config model data"},
-                          Case{Sheet("ABTValue", "[]"), "[ABTManager.InitOverrides] missing ABTOverride config model data"}}) {
+    for (const Case& c :
+         {Case{Sheet("ABTOverride", "[]"), "[ABTManager.InitValues] missing ABTValue config model data"},
+          Case{Sheet("ABTValue", "[]"), "[ABTManager.InitOverrides] missing ABTOverride config model data"}}) {
         Run(R"("rolloutPercentage":100)", c.sheets);
         EXPECT_FALSE(ABTManager::Initialised);
         EXPECT_TRUE(scope.log.Contains(c.warning)) << c.warning;
     }
-    ASSERT_TRUE(ConfigModelManager::ProcessConfigModel(Model(Sheet("ABTValue", "[]") + "," + Sheet("ABTOverride", "[]"))));
+    ASSERT_TRUE(
+        ConfigModelManager::ProcessConfigModel(Model(Sheet("ABTValue", "[]") + "," + Sheet("ABTOverride", "[]"))));
     ABTManager::Init(false, context);
     EXPECT_TRUE(scope.log.Contains("[ABTManager.InitGroups] missing ABTGroup config model data"));
     EXPECT_FALSE(ABTManager::Initialised);

@@ -1,8 +1,7 @@
-#include "game/config/ABTestManager.h"
-
 #include <gtest/gtest.h>
 
 #include "game/config/ABTestContent.h"
+#include "game/config/ABTestManager.h"
 #include "sdk/Gravlin.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,7 +1,6 @@
-#include "game/config/CMABTGroup.h"
-
 #include <gtest/gtest.h>
 
+#include "game/config/CMABTGroup.h"
 #include "game/config/ConfigModelManager.h"
 #include "tests/game/config/ConfigModelTestSupport.h"
 
@@ -63,25 +62,26 @@ const std::string kOn = R"("active":true,"minConfigVersion":1,"maxConfigVersion"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CMABTGroupActive,
-    ::testing::Values(
-        ActiveCase{kOn, 0, true, ""},
-        ActiveCase{R"("active":false,"maxConfigVersion":5)", 0, false, "[CMABTGroup.CheckActive] group g is not active"},
-        ActiveCase{kOn + R"(,"startDate":"2026-06-15T12:00:00")", 0, true, ""},
-        ActiveCase{kOn + R"(,"startDate":"2026-06-16")", 0, false,
-                   "[CMABTGroup.CheckActive] group g start date 2026-06-16 is in the future"},
-        ActiveCase{kOn + R"(,"endDate":"2026-06-15T12:00:00")", 0, true, ""},
-        ActiveCase{kOn + R"(,"endDate":"2026-06-14")", 0, false,
-                   "[CMABTGroup.CheckActive] group g end date 2026-06-14 is in the past"},
-        ActiveCase{kOn + R"(,"startDate":"2026-06-01","endDate":"2026-07-01")", 0, true, ""},
-        ActiveCase{kOn + R"(,"endDate":"next week")", 0, false, "end date next week is in the past"},
-        ActiveCase{R"("active":true,"minConfigVersion":1)", 0, false,
-                   "[CMABTGroup.CheckActive] config version 3 is not within group g version range"},
-        ActiveCase{R"("active":true,"minConfigVersion":4,"maxConfigVersion":9)", 0, false, "config version 3 is not within"},
-        ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":5,"maxTimeZone":6)", 5.5f, true, ""},
-        ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":6,"maxTimeZone":7)", 5.5f, false,
-                   "[CMABTGroup.CheckActive] user time zone 5.5 is not within group g time zone range"},
-        ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":-5,"maxTimeZone":-3)", -3.0f, true, ""},
-        ActiveCase{kOn + R"(,"filterTimeZone":false,"minTimeZone":6,"maxTimeZone":7)", 5.5f, true, ""}));
+    ::testing::Values(ActiveCase{kOn, 0, true, ""},
+                      ActiveCase{R"("active":false,"maxConfigVersion":5)", 0, false,
+                                 "[CMABTGroup.CheckActive] group g is not active"},
+                      ActiveCase{kOn + R"(,"startDate":"2026-06-15T12:00:00")", 0, true, ""},
+                      ActiveCase{kOn + R"(,"startDate":"2026-06-16")", 0, false,
+                                 "[CMABTGroup.CheckActive] group g start date 2026-06-16 is in the future"},
+                      ActiveCase{kOn + R"(,"endDate":"2026-06-15T12:00:00")", 0, true, ""},
+                      ActiveCase{kOn + R"(,"endDate":"2026-06-14")", 0, false,
+                                 "[CMABTGroup.CheckActive] group g end date 2026-06-14 is in the past"},
+                      ActiveCase{kOn + R"(,"startDate":"2026-06-01","endDate":"2026-07-01")", 0, true, ""},
+                      ActiveCase{kOn + R"(,"endDate":"next week")", 0, false, "end date next week is in the past"},
+                      ActiveCase{R"("active":true,"minConfigVersion":1)", 0, false,
+                                 "[CMABTGroup.CheckActive] config version 3 is not within group g version range"},
+                      ActiveCase{R"("active":true,"minConfigVersion":4,"maxConfigVersion":9)", 0, false,
+                                 "config version 3 is not within"},
+                      ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":5,"maxTimeZone":6)", 5.5f, true, ""},
+                      ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":6,"maxTimeZone":7)", 5.5f, false,
+                                 "[CMABTGroup.CheckActive] user time zone 5.5 is not within group g time zone range"},
+                      ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":-5,"maxTimeZone":-3)", -3.0f, true, ""},
+                      ActiveCase{kOn + R"(,"filterTimeZone":false,"minTimeZone":6,"maxTimeZone":7)", 5.5f, true, ""}));
 
 TEST(CMABTGroup, CheckUserComparesLanguageAndPlatformWithoutCase) {
     rftest::ConfigModelScope scope;

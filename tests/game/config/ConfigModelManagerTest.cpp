@@ -1,5 +1,3 @@
-#include "game/config/ConfigModelManager.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include "game/config/CMABTValue.h"
 #include "game/config/CMDailyReward.h"
 #include "game/config/CMGamePieces.h"
+#include "game/config/ConfigModelManager.h"
 #include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
 #include "tests/game/config/ConfigModelTestSupport.h"
@@ -50,8 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"GamePieces", "level", "[4]", "0"}, CellCase{"GamePieces", "level", "3000000000", "0"},
         CellCase{"GamePieces", "level", "null", "0"}, CellCase{"GamePieces", "level", R"({"a":1})", "0"},
         // float
-        CellCase{"ABTGroup", "rolloutPercentage", "2", "2"}, CellCase{"ABTGroup", "rolloutPercentage", R"("12.5")", "12.5"},
-        CellCase{"ABTGroup", "rolloutPercentage", R"("x")", "0"}, CellCase{"ABTGroup", "rolloutPercentage", "1e300", "0"},
+        CellCase{"ABTGroup", "rolloutPercentage", "2", "2"},
+        CellCase{"ABTGroup", "rolloutPercentage", R"("12.5")", "12.5"},
+        CellCase{"ABTGroup", "rolloutPercentage", R"("x")", "0"},
+        CellCase{"ABTGroup", "rolloutPercentage", "1e300", "0"},
         // bool
         CellCase{"ABTGroup", "active", "true", "True"}, CellCase{"ABTGroup", "active", R"("TRUE")", "True"},
         CellCase{"ABTGroup", "active", R"("yes")", "False"}, CellCase{"ABTGroup", "active", "1", "True"},
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         // arrays: element by element, a single value is one element, text splits at ","
         CellCase{"DailyReward", "items", "[1,2,3]", "1,2,3"}, CellCase{"DailyReward", "items", "5", "5"},
         CellCase{"DailyReward", "items", R"("1,2,3")", "1,2,3"}, CellCase{"DailyReward", "items", R"([1,"x"])", ""},
-        CellCase{"DailyReward", "items", R"(["4", 5.0])", "4,5"}, CellCase{"ABTGroup", "languages", R"(["a"," b"])", "a, b"},
+        CellCase{"DailyReward", "items", R"(["4", 5.0])", "4,5"},
+        CellCase{"ABTGroup", "languages", R"(["a"," b"])", "a, b"},
         CellCase{"ABTGroup", "platforms", R"([true, 2])", "True,2"}));
 
 TEST(ConfigModelManager, ArrayTextKeepsTheBlanksOfEachPiece) {
@@ -106,7 +108,8 @@ TEST(ConfigModelManager, DeeplyNestedDocumentIsRejectedWithoutCrashing) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     EXPECT_FALSE(ConfigModelManager::ProcessConfigModelData(deep));
     EXPECT_TRUE(scope.log.Contains("nested deeper than"));
-    const std::string deepCell = Model(Sheet("GamePieces", R"([{"id":"a","level":)" + std::string(100, '[') + std::string(100, ']') + "}]"));
+    const std::string deepCell =
+        Model(Sheet("GamePieces", R"([{"id":"a","level":)" + std::string(100, '[') + std::string(100, ']') + "}]"));
     EXPECT_FALSE(ConfigModelManager::ProcessConfigModelData(deepCell));
 }
 
@@ -151,7 +154,8 @@ TEST(ConfigModelManager, RowsKeepTheirOrderTheFirstOfTwoIdsAndDropEmptyIds) {
     EXPECT_EQ(ids, (std::vector<std::string>{"wall", "boxer", "sticky"}));
     EXPECT_EQ(table->Find("wall")->Level(), 4);
     EXPECT_EQ(table->Find("sticky")->Level(), 0);  // an absent cell keeps the default
-    EXPECT_EQ(scope.log.Count("[ConfigModelManager.ProcessConfigModelItem] duplicated item wall", rf::LogLevel::Warning), 1);
+    EXPECT_EQ(
+        scope.log.Count("[ConfigModelManager.ProcessConfigModelItem] duplicated item wall", rf::LogLevel::Warning), 1);
     EXPECT_EQ(scope.log.Count("[ConfigModelManager.ProcessConfigModelItem] missing data in GamePieces, row 1",
                               rf::LogLevel::Warning),
               1);
@@ -160,7 +164,8 @@ TEST(ConfigModelManager, RowsKeepTheirOrderTheFirstOfTwoIdsAndDropEmptyIds) {
 
 TEST(ConfigModelManager, LinksReferencesAcrossSheetsInAnyOrder) {
     rftest::ConfigModelScope scope;
-    const std::string overrides = Sheet("ABTOverride", R"([{"id":"o1","group":"g1","active":true},{"id":"o2","group":"nope"}])");
+    const std::string overrides =
+        Sheet("ABTOverride", R"([{"id":"o1","group":"g1","active":true},{"id":"o2","group":"nope"}])");
     const std::string values = Sheet("ABTValue", R"([{"id":"v1","group":"g1"},{"id":"v2"}])");
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(Model(overrides + "," + values + "," + kGroups)));
     auto group = ConfigModelManager::GetConfigModelObject<CMABTGroup>("g1");
@@ -184,8 +189,8 @@ TEST(ConfigModelManager, ReferenceToASheetThatIsMissingStaysEmpty) {
 
 TEST(ConfigModelManager, QueriesByIdAndByProperty) {
     rftest::ConfigModelScope scope;
-    ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(
-        Model(Sheet("GamePieces", R"([{"id":"boxer","level":3},{"id":"wall","level":1},{"id":"rotator","level":3}])"))));
+    ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(Model(
+        Sheet("GamePieces", R"([{"id":"boxer","level":3},{"id":"wall","level":1},{"id":"rotator","level":3}])"))));
     const std::string type = CMGamePieces::FullName;
     EXPECT_EQ(ConfigModelManager::GetConfigModelObject(type, "wall")->Id(), "wall");
     EXPECT_EQ(ConfigModelManager::GetConfigModelObject(type, ""), nullptr);
@@ -200,7 +205,8 @@ TEST(ConfigModelManager, QueriesByIdAndByProperty) {
     auto all = ConfigModelManager::GetConfigModelObjectsWithProperty<CMGamePieces>(type, "Level", 3);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1]->Id(), "rotator");
-    EXPECT_TRUE(ConfigModelManager::GetConfigModelObjectsWithProperty<CMGamePieces>(type, "Icon", std::string("x")).empty());
+    EXPECT_TRUE(
+        ConfigModelManager::GetConfigModelObjectsWithProperty<CMGamePieces>(type, "Icon", std::string("x")).empty());
 }
 
 struct SetCase {
@@ -236,14 +242,16 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigModelSet,
                                            SetCase{"GamePieces", "boxer", "icon", " spaced ", true, "icon", " spaced "},
                                            SetCase{"DailyReward", "d1", "items", "1,2,3", true, "items", "1,2,3"},
                                            SetCase{"DailyReward", "d1", "items", "1,,3", false, "items", "9"},
-                                           SetCase{"ABTOverride", "o1", "group", "g1", false, "group", "Zandor.Config.Model.CMABTGroup"},
+                                           SetCase{"ABTOverride", "o1", "group", "g1", false, "group",
+                                                   "Zandor.Config.Model.CMABTGroup"},
                                            SetCase{"Nope", "x", "level", "3", false, "", ""}));
 
 TEST(ConfigModelManager, SerializeWritesADocumentThatReadsBackTheSame) {
     rftest::ConfigModelScope scope;
     const std::string text = Model(
-        kGroups + "," + Sheet("ABTOverride", R"([{"id":"o1","group":"g1","active":true,"sheet":"GamePieces","value":"3"}])") +
-        "," + Sheet("DailyReward", R"([{"id":"d1","type":1,"items":[4,5]},{"id":"d2","value":50,"sprite":"coins"}])"));
+        kGroups + "," +
+        Sheet("ABTOverride", R"([{"id":"o1","group":"g1","active":true,"sheet":"GamePieces","value":"3"}])") + "," +
+        Sheet("DailyReward", R"([{"id":"d1","type":1,"items":[4,5]},{"id":"d2","value":50,"sprite":"coins"}])"));
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(text));
     const std::string first = ConfigModelManager::Serialize();
     const auto doc = nlohmann::ordered_json::parse(first);
@@ -258,7 +266,7 @@ TEST(ConfigModelManager, SerializeWritesADocumentThatReadsBackTheSame) {
     EXPECT_EQ(doc[2]["items"][0]["items"], nlohmann::ordered_json::array({4, 5}));
     EXPECT_FALSE(doc[2]["items"][1].contains("items"));   // an empty list is left out
     EXPECT_FALSE(doc[2]["items"][0].contains("sprite"));  // so is an empty text
-    EXPECT_NE(first.find("\n    "), std::string::npos);    // indented
+    EXPECT_NE(first.find("\n    "), std::string::npos);   // indented
 
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(first));
     EXPECT_EQ(ConfigModelManager::Serialize(), first);
@@ -273,7 +281,8 @@ TEST(ConfigModelManager, LogConfigModelWritesEveryField) {
     scope.log.Clear();
     ConfigModelManager::LogConfigModel();
     EXPECT_EQ(scope.log.Count("[ConfigModelManager.LogConfigModel] Config Model", rf::LogLevel::Warning), 1);
-    for (const char* line : {"CMABTValue", "group: ->g1", "groupValue: B", "active: False", "items:", "\t4", "\t5", "id: d1"})
+    for (const char* line :
+         {"CMABTValue", "group: ->g1", "groupValue: B", "active: False", "items:", "\t4", "\t5", "id: d1"})
         EXPECT_TRUE(scope.log.Contains(line)) << line;
 }
 
@@ -293,7 +302,8 @@ TEST(ConfigModelManager, LoadsASheetOfAHundredThousandRows) {
 
 TEST(ConfigModelManager, ReplacingTheModelLeavesTablesHandedOutEarlierIntact) {
     rftest::ConfigModelScope scope;
-    ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(Model(Sheet("GamePieces", R"([{"id":"boxer","level":2}])"))));
+    ASSERT_TRUE(
+        ConfigModelManager::ProcessConfigModelData(Model(Sheet("GamePieces", R"([{"id":"boxer","level":2}])"))));
     auto before = ConfigModelManager::GetConfigModel<CMGamePieces>();
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(Model(Sheet("GamePieces", R"([{"id":"wall","level":5}])"))));
     EXPECT_EQ(before->Find("boxer")->Level(), 2);
@@ -332,13 +342,14 @@ TEST(ConfigModelManager, ShippedModelHoldsEveryRecordTypeTheGameReads) {
     auto chests = ConfigModelManager::GetConfigModel<CMChestReward>();
     EXPECT_TRUE(chests->Contains("skin_reward") && chests->Contains("chest_reward_fallback"));
     EXPECT_TRUE(ConfigModelManager::GetConfigModelObject<CMDailyReward>("daily_reward_fallback"));
-    for (const char* piece : {"boost_powerup", "shield_powerup", "fever_powerup", "boxer", "rotator", "wall", "big_wall", "sticky",
-                              "switch_platform"})
+    for (const char* piece : {"boost_powerup", "shield_powerup", "fever_powerup", "boxer", "rotator", "wall",
+                              "big_wall", "sticky", "switch_platform"})
         EXPECT_TRUE(ConfigModelManager::GetConfigModelObject<CMGamePieces>(piece)) << piece;
     const auto overrides = ConfigModelManager::GetConfigModel<CMABTOverride>();
     for (const auto& o : *overrides) {
         EXPECT_TRUE(o->Group()) << o->Id();
-        EXPECT_TRUE(ConfigModelManager::GetConfigModelObject("Zandor.Config.Model.CM" + o->Sheet(), o->ItemId())) << o->Id();
+        EXPECT_TRUE(ConfigModelManager::GetConfigModelObject("Zandor.Config.Model.CM" + o->Sheet(), o->ItemId()))
+            << o->Id();
     }
 
     // The A/B pass over the shipped model completes, and every override applies cleanly.

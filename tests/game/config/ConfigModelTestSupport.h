@@ -50,6 +50,8 @@ struct ConfigModelScope {
 inline std::string Sheet(const std::string& name, const std::string& items) {
     return R"({"name":")" + name + R"(","structure":{"id":"string"},"items":)" + items + "}";
 }
-inline std::string Model(const std::string& sheets) { return "[" + sheets + "]"; }
+inline std::string Model(const std::string& sheets) {
+    return "[" + sheets + "]";
+}
 
 }  // namespace rftest

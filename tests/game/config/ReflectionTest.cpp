@@ -1,7 +1,6 @@
-#include "game/config/Reflection.h"
-
 #include <gtest/gtest.h>
 
+#include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
 #include "game/config/ReflectionDescribe.h"
 #include "tests/support/EngineFixture.h"
@@ -45,7 +44,9 @@ void RegisterTestTypes() {
     RegisterReflectedType<Dial>("Dial", "RingfallTests");
 }
 
-std::string Text(const ReflectionValue& v) { return IsNone(v) ? "<none>" : ReflectionConvert::ToText(v); }
+std::string Text(const ReflectionValue& v) {
+    return IsNone(v) ? "<none>" : ReflectionConvert::ToText(v);
+}
 
 struct ConvertCase {
     ReflectionValue in;
@@ -67,22 +68,23 @@ TEST_P(ReflectionConversions, ConvertsOrFails) {
 using S = std::string;
 INSTANTIATE_TEST_SUITE_P(
     Table, ReflectionConversions,
-    ::testing::Values(ConvertCase{S("7"), ValueKind::Int, "7"}, ConvertCase{S(" -7 "), ValueKind::Int, "-7"},
-                      ConvertCase{S("2147483648"), ValueKind::Int, "<none>"}, ConvertCase{S("1.5"), ValueKind::Int, "<none>"},
-                      ConvertCase{S(""), ValueKind::Int, "<none>"}, ConvertCase{2.5f, ValueKind::Int, "2"},
-                      ConvertCase{3.5f, ValueKind::Int, "4"}, ConvertCase{true, ValueKind::Int, "1"},
-                      ConvertCase{S("True"), ValueKind::Bool, "True"}, ConvertCase{S("fALSE"), ValueKind::Bool, "False"},
-                      ConvertCase{S("yes"), ValueKind::Bool, "<none>"}, ConvertCase{S("1"), ValueKind::Bool, "<none>"},
-                      ConvertCase{0, ValueKind::Bool, "False"}, ConvertCase{S("1.5"), ValueKind::Float, "1.5"},
-                      ConvertCase{S("1e3"), ValueKind::Float, "1000"}, ConvertCase{S("nan"), ValueKind::Float, "<none>"},
-                      ConvertCase{3, ValueKind::Float, "3"}, ConvertCase{7, ValueKind::String, "7"},
-                      ConvertCase{0.25f, ValueKind::String, "0.25"}, ConvertCase{false, ValueKind::String, "False"},
-                      ConvertCase{S("1,2,3"), ValueKind::IntArray, "1,2,3"}, ConvertCase{S("1,,3"), ValueKind::IntArray, "<none>"},
-                      ConvertCase{S("a, b"), ValueKind::StringArray, "a, b"}, ConvertCase{5, ValueKind::IntArray, "5"},
-                      ConvertCase{std::vector<int>{1, 2}, ValueKind::FloatArray, "1,2"},
-                      ConvertCase{std::vector<int>{1, 2}, ValueKind::Int, "<none>"},
-                      ConvertCase{std::vector<int>{1, 2}, ValueKind::String, "1,2"},
-                      ConvertCase{ReflectionValue{}, ValueKind::Int, "<none>"}));
+    ::testing::Values(
+        ConvertCase{S("7"), ValueKind::Int, "7"}, ConvertCase{S(" -7 "), ValueKind::Int, "-7"},
+        ConvertCase{S("2147483648"), ValueKind::Int, "<none>"}, ConvertCase{S("1.5"), ValueKind::Int, "<none>"},
+        ConvertCase{S(""), ValueKind::Int, "<none>"}, ConvertCase{2.5f, ValueKind::Int, "2"},
+        ConvertCase{3.5f, ValueKind::Int, "4"}, ConvertCase{true, ValueKind::Int, "1"},
+        ConvertCase{S("True"), ValueKind::Bool, "True"}, ConvertCase{S("fALSE"), ValueKind::Bool, "False"},
+        ConvertCase{S("yes"), ValueKind::Bool, "<none>"}, ConvertCase{S("1"), ValueKind::Bool, "<none>"},
+        ConvertCase{0, ValueKind::Bool, "False"}, ConvertCase{S("1.5"), ValueKind::Float, "1.5"},
+        ConvertCase{S("1e3"), ValueKind::Float, "1000"}, ConvertCase{S("nan"), ValueKind::Float, "<none>"},
+        ConvertCase{3, ValueKind::Float, "3"}, ConvertCase{7, ValueKind::String, "7"},
+        ConvertCase{0.25f, ValueKind::String, "0.25"}, ConvertCase{false, ValueKind::String, "False"},
+        ConvertCase{S("1,2,3"), ValueKind::IntArray, "1,2,3"}, ConvertCase{S("1,,3"), ValueKind::IntArray, "<none>"},
+        ConvertCase{S("a, b"), ValueKind::StringArray, "a, b"}, ConvertCase{5, ValueKind::IntArray, "5"},
+        ConvertCase{std::vector<int>{1, 2}, ValueKind::FloatArray, "1,2"},
+        ConvertCase{std::vector<int>{1, 2}, ValueKind::Int, "<none>"},
+        ConvertCase{std::vector<int>{1, 2}, ValueKind::String, "1,2"},
+        ConvertCase{ReflectionValue{}, ValueKind::Int, "<none>"}));
 
 TEST(ReflectionConvert, ListTextSplitsWithoutTrimming) {
     EXPECT_EQ(ReflectionConvert::SplitList("a, b,,c "), (std::vector<std::string>{"a", " b", "", "c "}));
@@ -128,9 +130,10 @@ TEST_P(ReflectionPathTable, WalksMembersAndCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReflectionPathTable,
-                         ::testing::Values(PathCase{"value", "5"}, PathCase{"  value ", "5"}, PathCase{"nothing.value", "5"},
-                                           PathCase{"Make(2,3).y", "3"}, PathCase{"Make(2, 3).x", "2"},
-                                           PathCase{"Make(2).y", "0"}, PathCase{"Make(,2).x", "2"}, PathCase{"Twice(4)", "8"},
+                         ::testing::Values(PathCase{"value", "5"}, PathCase{"  value ", "5"},
+                                           PathCase{"nothing.value", "5"}, PathCase{"Make(2,3).y", "3"},
+                                           PathCase{"Make(2, 3).x", "2"}, PathCase{"Make(2).y", "0"},
+                                           PathCase{"Make(,2).x", "2"}, PathCase{"Twice(4)", "8"},
                                            PathCase{"Twice(x)", "<none>"}, PathCase{"Make(2,3", "RingfallTests.Calc"},
                                            PathCase{"Nope(1).value", "5"}, PathCase{"name", "calc"},
                                            PathCase{"value.more", "5"}, PathCase{"", "RingfallTests.Calc"}));
