@@ -213,8 +213,10 @@ TEST_F(ConfigModelLoading, TheShippedModelDownloadsInItsCompressedForm) {
     ASSERT_EQ(inits, 1);
     EXPECT_TRUE(ConfigModelManager::IsRemote);
     EXPECT_EQ(ReadAll(CachedFile()), shippedPlain);
-    for (const auto& type : ConfigModelTypeRegistry::All())
+    for (const auto& type : ConfigModelTypeRegistry::All()) {
+        if (type.reflected->module != ReflectionRegistry::GameModule) continue;  // a test's own record type
         EXPECT_TRUE(ConfigModelManager::GetConfigModel(type.fullName)) << type.name;
+    }
     EXPECT_GT(shippedPlain.size(), 2 * shippedDat.size());  // so decompression had to grow its buffer
 }
 
