@@ -15,13 +15,13 @@
 #include "game/config/IConfigModel.h"
 #include "game/config/ReflectionValue.h"
 
-// The config model: typed record tables authored in spreadsheets (one sheet per record
-// type, one row per record), served by type and id. One model per process; processing a
-// new document replaces it as a whole, and records handed out earlier leave it.
 namespace simdjson::dom {
 class element;
 }
 
+// The config model: typed record tables authored in spreadsheets (one sheet per record
+// type, one row per record), served by type and id. One model per process; processing a
+// new document replaces it as a whole, and records handed out earlier leave it.
 class ConfigModelManager {
 public:
     // The model was processed.
@@ -30,7 +30,7 @@ public:
     static inline rf::Event<const std::string&> OnError;
 
     static constexpr const char* VersionSettingsKey = "zandor:config:model:version";
-    // Documents nested deeper than this are rejected (a model sheet needs four levels).
+    // Documents nested deeper than this are rejected (a model needs five levels).
     static constexpr int MaxDocumentDepth = 64;
 
     static inline std::string RemoteConfigModelUri;
@@ -55,6 +55,8 @@ public:
     static constexpr size_t MaxModelTextBytes = 64u * 1024u * 1024u;
 
     // The records of type T in row order, or none when no sheet of T was loaded.
+    // Warning: keep the result in a variable before iterating it; a range-for over
+    // `*GetConfigModel<T>()` walks a destroyed temporary.
     template <class T>
     static std::optional<ConfigTable<T>> GetConfigModel() {
         auto table = FindTable(T::FullName);
