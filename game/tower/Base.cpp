@@ -1,5 +1,6 @@
 #include "game/tower/Base.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -15,8 +16,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
+#include "game/config/CMGamePieces.h"
+#include "game/config/ConfigModelManager.h"
 #include "game/config/OstrelFlowManager.h"
 #include "game/flow/EventManager.h"
+#include "game/screens/MainMenuView.h"
+#include "game/screens/RewardTracker.h"
 #include "game/tower/BonusModeManager.h"
 #include "game/tower/GamePlatformView.h"
 #include "game/tower/mc.h"
@@ -70,8 +75,7 @@ void Base::Awake() {
 void Base::OnFirstEnable() {
     KeyPicked = false;
     const std::string cohort = Gravlin::GetPlayerCohort();
-    // The game-piece reward check of the "OSTREL_FLOW" cohort waits for the config model's
-    // game-piece table; until then there is nothing to unlock or show.
+    if (cohort == "OSTREL_FLOW") CheckGamePieceReward();
     BonusModeManager* bonus = BonusModeManager::Instance();
     if (BonusModeManager::IsBonusRound && EventManager::HasEvent("liveops") &&
         (cohort == "LIVE_OPS" || cohort == "OSTREL_FLOW")) {
@@ -90,6 +94,24 @@ void Base::OnFirstEnable() {
     } else {
         CreateLevel();
     }
+}
+
+void Base::CheckGamePieceReward() {
+    const int g = currentLevel / 5;
+    const bool seen = RewardTracker::CheckBeenLevel(g);
+    if (auto pieces = ConfigModelManager::GetConfigModel<CMGamePieces>()) {
+        for (const auto& piece : *pieces) {
+            if (piece->Level() != g || seen) continue;
+            RewardTracker::RewardUnlocked(g);
+            if (RewardTracker::CheckRewardUnlocked(g) && !RewardTracker::CheckRewardSeen(g)) {
+                rf::Debug::Log("<color=orange>[MainMenuView:Show] Not seen unlock for " + std::to_string(g) +
+                               " yet. Showing menu.</color>");
+                if (MainMenuView* menu = MainMenuView::Instance()) menu->ShowReward();
+                RewardTracker::RewardSeen(g);
+            }
+        }
+    }
+    RewardTracker::BeenLevel(g);
 }
 
 void Base::DestroyBuiltLayers() {
