@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +57,7 @@ int Thirds(const std::vector<int>& table, int k, const char* name) {
 
 void Base::Awake() {
     OstrelFlowManager::Bootstrap();
+    rf::Application::targetFrameRate = 60;
     speedHistory.clear();
     currentLevel = rf::Settings::GetInt("currentLevel", 0);
     isRewardLevel = ((currentLevel % 5) % 2) == 1;
