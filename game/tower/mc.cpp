@@ -252,18 +252,19 @@ void mc::PassLayers() {
     const GamePlatformView* view = P->GetComponent<GamePlatformView>();
     if (!view || !view->IsDestructible) return;
 
+    // Our layer templates hold their ring pieces as direct children, so "the last collider
+    // touched is a direct child of P" alone would also be true after bouncing on P and then
+    // dropping through its gap. The revive layer is the one this ball asked the tower for.
+    // (Read before the break, which takes the pieces off the layer.)
+    rf::GameObject* last = currentPlatform.Get();
+    const bool reviveLayer = last && last->transform().parent() == &P->transform() && m_ReviveLayer.Get() == P;
+
     SetPassPitch();
     rf::Haptics::LightImpact();
     PlaySound(pass);
     StartLayerBreak(P);
     m_HasPassedFirstPlatform = true;
     m_CurrentPlatformBounceCount = 0;
-
-    // Our layer templates hold their ring pieces as direct children, so "the last collider
-    // touched is a direct child of P" alone would also be true after bouncing on P and then
-    // dropping through its gap. The revive layer is the one this ball asked the tower for.
-    rf::GameObject* last = currentPlatform.Get();
-    const bool reviveLayer = last && last->transform().parent() == &P->transform() && m_ReviveLayer.Get() == P;
     if (reviveLayer) {
         RevivePass(*P, *last);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,8 +38,9 @@ protected:
     }
     // Puts a real SQLite store in a fresh temporary folder under the engine.
     void UseSqliteStore() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_TempDir = std::filesystem::temp_directory_path() /
-                    ("ringfall-ball-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                    ("ringfall-ball-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "." + test->name());
         std::filesystem::remove_all(m_TempDir);
         std::filesystem::create_directories(m_TempDir);
         engine->SetSettings(std::make_unique<rf::SqliteSettingsStore>(m_TempDir));
