@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
     http.SetClock([] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     });
+    // RINGFALL_NETWORK=loopback keeps a run on this machine (the test suite sets it).
+    if (const char* net = std::getenv("RINGFALL_NETWORK"); net && std::string(net) == "loopback") {
+        http.SetLoopbackOnly(true);
+    }
     ConfigUtils::SetUriOverrides(opts.configUri, opts.configFallbackUri);
 
     content::RegisterGame(engine);

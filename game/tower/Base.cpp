@@ -553,7 +553,16 @@ void Base::UpdateInput() {
 
 void Base::Update() {
     mc* ball = mc::Instance();
-    if (!ball || !ball->isActive) return;
+    if (!ball) return;
+    // Development keys: D wins the level, A enters fever, H enters shield.
+    const rf::Input& keys = rf::Input::Current();
+    if (keys.GetKeyDown(rf::Key::D)) {
+        ball->Win(true, false);
+        Gravlin::HideCrossPromo();
+    }
+    if (keys.GetKeyDown(rf::Key::A)) ball->Fever();
+    if (keys.GetKeyDown(rf::Key::H)) ball->Shield();
+    if (!ball->isActive) return;
     UpdateInput();
     const float dt = rf::Time::deltaTime();
     currentAngleSpeed = rf::Mathf::Lerp(currentAngleSpeed, 0.0f, dt * 5.0f);
