@@ -4,6 +4,7 @@
 
 #include "content/BallContent.h"
 #include "content/ButtonBinding.h"
+#include "content/PreloadScene.h"
 #include "content/TowerContent.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "game/flow/TaskManager.h"
 #include "game/features/chests/ChestPanelView.h"
 #include "game/features/trophyroad/TrophiesRoadManager.h"
+#include "game/flow/CheckAndStartCorrectScene.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PoolManager.h"
@@ -108,6 +110,8 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     const json views = data.value("views", json::object());
 
     rf::GameObject* managers = scene.CreateObject("Managers");
+    // Back to the start-up when the scene was opened without it.
+    managers->AddComponent<CheckAndStartCorrectScene>();
     managers->AddComponent<TorvoAnalyticsManager>();
     auto* ads = managers->AddComponent<TorvoAdsManager>();
     const json adsData = data.value("ads", json::object());
@@ -177,6 +181,8 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
 }
 
 void RegisterGame(rf::Engine& engine) {
+    // The start-up scene comes first: build index 0 is where a relaunch goes.
+    engine.scenes().RegisterScene(kPreloadScene, BuildPreloadScene);
     // The tower's data is read once; every load of the game scene builds from it.
     auto towerData = std::make_shared<const TowerData>(LoadTowerData());
     for (const auto& [name, layer] : towerData->layers) {

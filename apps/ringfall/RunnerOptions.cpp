@@ -26,6 +26,8 @@ const char* RunnerUsage() {
            "  --report FILE      write a JSON summary of the run\n"
            "  --screenshot FILE  write the last frame as a PNG (needs the window; works under xvfb-run\n"
            "                     and with SDL_VIDEODRIVER=offscreen)\n"
+           "  --config-uri P     primary download pattern of the config ({0} bucket, {1} version)\n"
+           "  --config-fallback-uri P  fallback download pattern of the config\n"
            "  --quiet            keep the log off the terminal\n"
            "  --help             this text\n";
 }
@@ -83,6 +85,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!value(o.reportPath)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return std::nullopt;
+        } else if (a == "--config-uri") {
+            if (!value(o.configUri)) return std::nullopt;
+        } else if (a == "--config-fallback-uri") {
+            if (!value(o.configFallbackUri)) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -19,6 +19,10 @@ struct RunnerOptions {
     uint64_t seed = 0;
     bool quiet = false;
     bool help = false;
+    // Download patterns of the remote configuration ({0} bucket, {1} version); "" keeps
+    // RINGFALL_CONFIG_URI / RINGFALL_CONFIG_FALLBACK_URI or the shipped settings record.
+    std::string configUri;
+    std::string configFallbackUri;
 };
 
 // Parses the arguments; on a bad argument returns nothing and sets `error`.
