@@ -38,6 +38,7 @@
 #include "game/tower/LayerBreak.h"
 #include "game/tower/MainCamera.h"
 #include "game/tower/SwitchLayerTrigger.h"
+#include "game/tower/colorSchemen.h"
 #include "sdk/Gravlin.h"
 
 using CT = ChallengeManager::ChallengeType;
@@ -118,6 +119,7 @@ void mc::Awake() {
     m_GameManager = GameManager::Instance();
     m_Fsm = FSMManager::Instance();
     m_FailureView = FailureView::Instance();
+    m_ColorSchemen = colorSchemen::Instance();
 }
 
 void mc::OnFirstEnable() {
@@ -188,6 +190,11 @@ void mc::SpawnPickup(const glm::vec3& position) {
 void mc::RandomSpin() {
     if (!isRotatingAvailable) return;
     rotDirection = {rf::Random::Range(-1.0f, 1.0f), rf::Random::Range(-1.0f, 1.0f), rf::Random::Range(-1.0f, 1.0f)};
+}
+
+void mc::SwitchSplashColourForSkin() {
+    const SkinManager* skins = SkinManager::Instance();
+    if (colorSchemen* colours = m_ColorSchemen.Get(); colours && skins && skins->currentSkin == 10) colours->SwitchSpotColor();
 }
 
 void mc::PlaySplashState() {
@@ -337,15 +344,16 @@ void mc::RevivePass(rf::GameObject&, rf::GameObject& collider) {
 }
 
 void mc::UpdateGlow() {
-    // The ball's glow material (GlowOn/GlowOff) belongs to the colour schemes; the glow
-    // particles are the ball's own.
+    colorSchemen* colours = m_ColorSchemen.Get();
     if (isInFever) {
         Show(psFever, true);
     } else if (isInShield) {
         Show(psShield, true);
     } else if (scoreInRow > T() || isInBoost) {
+        if (colours) colours->GlowOn();
         ShowParticles(psGlow, true);
     } else {
+        if (colours) colours->GlowOff();
         Show(psShield, false);
         Show(psFever, false);
         ShowParticles(psGlow, false);
@@ -489,6 +497,7 @@ void mc::Bounce(rf::GameObject* col) {
         } else {
             scoreInRow = L() + 1;
             LeaveSplash();
+            SwitchSplashColourForSkin();
             rf::Haptics::MediumImpact();
             RandomSpin();
             PlaySound(splash);
@@ -508,6 +517,7 @@ void mc::Bounce(rf::GameObject* col) {
     scoreInRow = L() + 1;
     LeaveSplash();
     rf::Haptics::LightImpact();
+    SwitchSplashColourForSkin();
     RandomSpin();
     setUpvelocity = true;
     PlaySound(splash);
@@ -600,6 +610,7 @@ void mc::BoostHitPlatform(rf::GameObject* col) {
     LeaveSplash();
     rf::Haptics::MediumImpact();
     ForceDestroy(col, true);
+    SwitchSplashColourForSkin();
     RandomSpin();
     if (boostCounter <= 0) {
         setUpvelocity = true;
@@ -950,7 +961,12 @@ void mc::LeaveSplash() {
     spot->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     spot->transform().Rotate({0.0f, 0.0f, static_cast<float>(rf::Random::Range(-180, 180))});
     if (auto* r = spot->GetComponentInChildren<rf::SpriteRenderer>(true)) {
+        // The scheme holds the skin's splash picture and the current splash colour.
         glm::vec4 c = r->color();
+        if (const colorSchemen* colours = m_ColorSchemen.Get()) {
+            c = colours->SplashColor();
+            if (rf::SpritePtr picture = colours->SplashSprite()) r->SetSprite(picture);
+        }
         c.a = 1.0f;
         r->SetColor(c);
     }

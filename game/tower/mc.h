@@ -23,6 +23,7 @@ class Rigidbody;
 class Transform;
 }  // namespace rf
 class Base;
+class colorSchemen;
 class FailureView;
 class FSMManager;
 class GameManager;
@@ -247,6 +248,8 @@ private:
     void CountRewardCollision();
     void RandomSpin();
     void PlaySplashState();
+    // With skin 10 every bounce paints in another of the scheme's colours.
+    void SwitchSplashColourForSkin();
     void SpawnPickup(const glm::vec3& position);
     void SetPassPitch();
     void ApplyVelocityRequest();
@@ -264,6 +267,7 @@ private:
     rf::Ref<GameManager> m_GameManager;
     rf::Ref<FSMManager> m_Fsm;
     rf::Ref<FailureView> m_FailureView;
+    rf::Ref<colorSchemen> m_ColorSchemen;
     rf::Subscription m_RestartSub, m_ReviveSub;
     // The revive layer this ball asked the tower for (see PassLayers).
     rf::Ref<rf::GameObject> m_ReviveLayer;
