@@ -49,7 +49,8 @@ constexpr float kNormalScale = 1.816f;
 constexpr const char* kSplashPool = "Splash";
 
 void Report(CT type, int points, bool replace) {
-    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ChallengePointsEarned(type, points, replace);
+    if (ChallengeManager* challenges = ChallengeManager::GetInstance())
+        challenges->ChallengePointsEarned(type, points, replace);
 }
 
 void PlaySound(const rf::Ref<rf::AudioSource>& source) {
@@ -69,7 +70,8 @@ void Show(const rf::Ref<rf::GameObject>& object, bool show) {
 }
 
 void ShowParticles(const rf::Ref<rf::ParticleSystem>& system, bool show) {
-    if (rf::ParticleSystem* ps = system.Get(); ps && ps->gameObject().activeSelf() != show) ps->gameObject().SetActive(show);
+    if (rf::ParticleSystem* ps = system.Get(); ps && ps->gameObject().activeSelf() != show)
+        ps->gameObject().SetActive(show);
 }
 
 void SetText(const rf::Ref<rf::Text>& text, std::string value) {
@@ -91,12 +93,14 @@ TASK_TYPE CurrentTaskType() {
 }  // namespace
 
 const std::array<const char*, 13> mc::versionNames = {
-    "GAME_END_INTERSTITIAL", "GAME_RV_SKIP_LEVEL",      "GAME_CAMERA_ANGLE",         "GAME_NEW_BACKGROUNDS",
-    "GAME_WHEEL_OF_FORTUNE", "GAME_FORCED_AD_NO_ONBOARDING", "GAME_ONBOARDING_AD",   "GAME_FORCED_AD_ONBOARDING",
-    "GAME_LOADING",          "GAME_COIN_MULTIPLIER",    "GAME_NEW_UI",               "GAME_HONKLE",
+    "GAME_END_INTERSTITIAL", "GAME_RV_SKIP_LEVEL",           "GAME_CAMERA_ANGLE",  "GAME_NEW_BACKGROUNDS",
+    "GAME_WHEEL_OF_FORTUNE", "GAME_FORCED_AD_NO_ONBOARDING", "GAME_ONBOARDING_AD", "GAME_FORCED_AD_ONBOARDING",
+    "GAME_LOADING",          "GAME_COIN_MULTIPLIER",         "GAME_NEW_UI",        "GAME_HONKLE",
     "GAME_HONKLE_2"};
 
-float mc::GravityY() { return rf::Physics::gravity.y; }
+float mc::GravityY() {
+    return rf::Physics::gravity.y;
+}
 
 // Set-up ------------------------------------------------------------------------------------
 
@@ -148,7 +152,9 @@ void mc::OnFirstEnable() {
 
 // Helpers -----------------------------------------------------------------------------------
 
-int mc::L() const { return Base::currentLevel; }
+int mc::L() const {
+    return Base::currentLevel;
+}
 
 int mc::LayerCount() const {
     const Base* base = m_Base.Get();
@@ -166,12 +172,17 @@ bool mc::IsRewardLevel() const {
     return base && base->isRewardLevel;
 }
 
-bool mc::InBonusRound() const { return BonusModeManager::IsBonusRound; }
+bool mc::InBonusRound() const {
+    return BonusModeManager::IsBonusRound;
+}
 
-bool mc::IsOnFeverMode() const { return m_FeverCount * (L() + 1) < scoreInRow; }
+bool mc::IsOnFeverMode() const {
+    return m_FeverCount * (L() + 1) < scoreInRow;
+}
 
 void mc::SetPassPitch() {
-    if (rf::AudioSource* s = pass.Get()) s->pitch = static_cast<float>(scoreInRow) * 0.2f / static_cast<float>(L() + 1) + 1.0f;
+    if (rf::AudioSource* s = pass.Get())
+        s->pitch = static_cast<float>(scoreInRow) * 0.2f / static_cast<float>(L() + 1) + 1.0f;
 }
 
 void mc::SpawnPickup(const glm::vec3& position) {
@@ -194,7 +205,8 @@ void mc::RandomSpin() {
 
 void mc::SwitchSplashColourForSkin() {
     const SkinManager* skins = SkinManager::Instance();
-    if (colorSchemen* colours = m_ColorSchemen.Get(); colours && skins && skins->currentSkin == 10) colours->SwitchSpotColor();
+    if (colorSchemen* colours = m_ColorSchemen.Get(); colours && skins && skins->currentSkin == 10)
+        colours->SwitchSpotColor();
 }
 
 void mc::PlaySplashState() {
@@ -303,8 +315,11 @@ void mc::OrdinaryPass(rf::GameObject& layer) {
                 if (scoreInRow >= 4) score += 1;
                 scoreInRow += L() + 1;
                 break;
-            case TASK_TYPE::TASK_PLATFORMS: scoreInRow += L() + 1; break;
-            default: break;
+            case TASK_TYPE::TASK_PLATFORMS:
+                scoreInRow += L() + 1;
+                break;
+            default:
+                break;
         }
     }
     if (IsOnFeverMode() && !IsRewardLevel()) {
@@ -339,7 +354,8 @@ void mc::RevivePass(rf::GameObject&, rf::GameObject& collider) {
             StartPlusPopup(scoreInRow);
             scoreInRow = L() + 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -367,7 +383,8 @@ void mc::LateUpdate() {
     ApplyVelocityRequest();
     // The depth win: the ball got below the goal without touching it.
     if (Base* base = m_Base.Get()) {
-        if (!base->isRewardLevel && !InBonusRound() && transform().position().y < base->finishCoordY && !isLevelFinished) {
+        if (!base->isRewardLevel && !InBonusRound() && transform().position().y < base->finishCoordY &&
+            !isLevelFinished) {
             Win(false, false);
         }
     }
@@ -660,9 +677,15 @@ void mc::UpdateParameters() {
         camera->SetEulersZ(z);
     };
     switch (task) {
-        case TASK_TYPE::TASK_GRAVITY_HIGH: rf::Physics::gravity = {0.0f, -210.0f, 0.0f}; break;
-        case TASK_TYPE::TASK_GRAVITY_LOW: rf::Physics::gravity = {0.0f, -90.0f, 0.0f}; break;
-        case TASK_TYPE::TASK_REVERSE_CONTROLS: direction = -1; break;
+        case TASK_TYPE::TASK_GRAVITY_HIGH:
+            rf::Physics::gravity = {0.0f, -210.0f, 0.0f};
+            break;
+        case TASK_TYPE::TASK_GRAVITY_LOW:
+            rf::Physics::gravity = {0.0f, -90.0f, 0.0f};
+            break;
+        case TASK_TYPE::TASK_REVERSE_CONTROLS:
+            direction = -1;
+            break;
         case TASK_TYPE::TASK_REVERSE_CAMERA:
             direction = -1;
             cameraRoll(180.0f);
@@ -799,7 +822,8 @@ rf::Routine mc::DeathRoutine() {
     transform().SetLocalScale({2.3f, 1.7f, 2.3f});
     if (restartPercentage) {
         const int last = LayerCount() - 1;
-        int p = last > 0 ? static_cast<int>(static_cast<float>(currentPlatformId) * 100.0f / static_cast<float>(last)) : 0;
+        int p =
+            last > 0 ? static_cast<int>(static_cast<float>(currentPlatformId) * 100.0f / static_cast<float>(last)) : 0;
         // The goal is the last index and a run that fails never stands on it; a revive
         // layer inserted late must not make the bar read complete either.
         p = std::clamp(p, 0, 99);
@@ -854,7 +878,8 @@ void mc::SkipLevel() {
 }
 
 void mc::OnRestart() {
-    sessionsCount = rf::Settings::HasKey("sessionsCount") ? rf::Settings::GetInt("sessionsCount") + 1 : sessionsCount + 1;
+    sessionsCount =
+        rf::Settings::HasKey("sessionsCount") ? rf::Settings::GetInt("sessionsCount") + 1 : sessionsCount + 1;
     rf::Settings::SetInt("sessionsCount", sessionsCount);
     score = 0;
 }
@@ -865,7 +890,9 @@ void mc::StartLayerBreak(rf::GameObject* layer) {
     if (layer) StartRoutine(destroyLayerRoutine(rf::Ref<rf::GameObject>(layer), GravityY()));
 }
 
-void mc::StartPlusPopup(int plusScore) { StartRoutine(PlusRoutine(plusScore)); }
+void mc::StartPlusPopup(int plusScore) {
+    StartRoutine(PlusRoutine(plusScore));
+}
 
 rf::Routine mc::PlusRoutine(int plusScore) {
     if (!plusTemplate) co_return;
@@ -900,7 +927,9 @@ void mc::AddMoney(int money) {
     rf::Settings::SetInt("currency", Currency);
 }
 
-void mc::OnSpinEnd(float _Factor) { AddMoney(static_cast<int>(std::nearbyint(_Factor * 50.0f))); }
+void mc::OnSpinEnd(float _Factor) {
+    AddMoney(static_cast<int>(std::nearbyint(_Factor * 50.0f)));
+}
 
 void mc::LevelUp() {
     if (currentObjectLevel < 0 || static_cast<size_t>(currentObjectLevel) >= currencyList.size()) {
@@ -933,12 +962,14 @@ void mc::LeaveSplash() {
     if (!pool) return;
     if (previousDecals.size() >= 20) {
         rf::Ref<rf::SpriteRenderer> picture;
-        if (rf::GameObject* oldest = previousDecals.front().Get()) picture = oldest->GetComponentInChildren<rf::SpriteRenderer>(true);
+        if (rf::GameObject* oldest = previousDecals.front().Get())
+            picture = oldest->GetComponentInChildren<rf::SpriteRenderer>(true);
         rf::Ref<mc> self(this);
         auto done = [self] {
             mc* ball = self.Get();
             if (!ball || ball->previousDecals.empty()) return;
-            if (PoolManager* p = ball->m_PoolManager.Get()) p->FreeInstance(kSplashPool, ball->previousDecals.front().Get());
+            if (PoolManager* p = ball->m_PoolManager.Get())
+                p->FreeInstance(kSplashPool, ball->previousDecals.front().Get());
             ball->previousDecals.erase(ball->previousDecals.begin());
         };
         rf::Tweens::Value(*this, 1.0f, 0.0f, 0.2f, [picture](float a) {
@@ -985,6 +1016,10 @@ void mc::RemoveDecals() {
     previousDecals.clear();
 }
 
-glm::vec4 mc::GetMCMatColor() const { return mcMat ? mcMat->GetColor("_ColorMain") : glm::vec4(1.0f); }
+glm::vec4 mc::GetMCMatColor() const {
+    return mcMat ? mcMat->GetColor("_ColorMain") : glm::vec4(1.0f);
+}
 
-void mc::PlayConfetti() { PlayParticles(extraSplashRecord); }
+void mc::PlayConfetti() {
+    PlayParticles(extraSplashRecord);
+}

@@ -75,13 +75,12 @@ TEST_P(BallTaskTest, UpdateParametersAppliesTheTasksModifiers) {
     tasks->taskType = TASK_TYPE::TASK_NONE;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tasks, BallTaskTest,
-    ::testing::Values(TaskCase{TASK_TYPE::TASK_GRAVITY_HIGH, -210.0f, 1, -1.0f},
-                      TaskCase{TASK_TYPE::TASK_GRAVITY_LOW, -90.0f, 1, -1.0f},
-                      TaskCase{TASK_TYPE::TASK_REVERSE_CONTROLS, -1.0f, -1, -1.0f},
-                      TaskCase{TASK_TYPE::TASK_REVERSE_CAMERA, -1.0f, -1, 180.0f},
-                      TaskCase{TASK_TYPE::TASK_HIGH_SCORE, -140.0f, 1, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Tasks, BallTaskTest,
+                         ::testing::Values(TaskCase{TASK_TYPE::TASK_GRAVITY_HIGH, -210.0f, 1, -1.0f},
+                                           TaskCase{TASK_TYPE::TASK_GRAVITY_LOW, -90.0f, 1, -1.0f},
+                                           TaskCase{TASK_TYPE::TASK_REVERSE_CONTROLS, -1.0f, -1, -1.0f},
+                                           TaskCase{TASK_TYPE::TASK_REVERSE_CAMERA, -1.0f, -1, 180.0f},
+                                           TaskCase{TASK_TYPE::TASK_HIGH_SCORE, -140.0f, 1, 0.0f}));
 
 // In a high-score task a revive-layer pass resets the streak to 1, not to L + 1; in a
 // platforms task passes grow the streak but score only by smashing.

@@ -90,7 +90,7 @@ TEST_F(LevelOutcomeTest, TheFailPercentageIsTruncatedAndNeverComplete) {
     Begin(0);
     // Each revive inserts a layer, so every case reads the count it fails with.
     struct Case {
-        int fromEnd;  // −1: the first layer
+        int fromEnd;   // −1: the first layer
         int expected;  // −1: the truncated formula
     };
     for (const Case c : {Case{-1, 0}, Case{1, -1}, Case{0, 99}}) {
