@@ -31,6 +31,7 @@
 #include "game/flow/PoolManager.h"
 #include "game/flow/TaskManager.h"
 #include "game/screens/FailureView.h"
+#include "game/screens/UI.h"
 #include "game/shop/SkinManager.h"
 #include "game/tower/Base.h"
 #include "game/tower/BonusModeManager.h"
@@ -128,6 +129,9 @@ void mc::Awake() {
 
 void mc::OnFirstEnable() {
     Gravlin::ShowCrossPromo();
+    if (!rf::Settings::HasKey("currentLevel")) {
+        if (UI* ui = UI::Instance()) ui->isNewCative = true;
+    }
     currentObjectLevel = rf::Settings::GetInt("currentObjectLevel");
     Report(CT::CT_Game_Start, 1, false);
     for (size_t i = 0; i < objects.size() && static_cast<int>(i) < currentObjectLevel; ++i) Show(objects[i], true);
@@ -803,7 +807,7 @@ void mc::Fail() {
     if (gameId == GameType::GAME_RV_SKIP_LEVEL) {
         m_DeathInARowCount += 1;
         rf::Settings::SetInt("SkipLevel", m_DeathInARowCount);
-        // The main UI hides its skip panel here once it exists.
+        if (UI* ui = UI::Instance()) ui->CheckSkipLevelActive();
     }
     StartRoutine(DeathRoutine());
     rf::Settings::SetInt("FailsCount", rf::Settings::GetInt("FailsCount", 0) + 1);
@@ -924,6 +928,7 @@ void mc::AddMoney(int money) {
     rf::Debug::Log("Currency: " + std::to_string(Currency) + ", money: " + std::to_string(money) +
                    ", total: " + std::to_string(total));
     Currency = static_cast<int>(std::clamp<long long>(total, 0, INT32_MAX));
+    if (UI* ui = UI::Instance()) ui->ShowCoins(Currency);
     rf::Settings::SetInt("currency", Currency);
 }
 
