@@ -36,6 +36,7 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/MainMenuView.h"
 #include "game/tower/Base.h"  // the report's "tower" key
+#include "game/tower/mc.h"    // the report's "levels" key
 #include "sdk/Gravlin.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +64,29 @@ bool HasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// The levels played, as the ball reports their ends: kept across the scene reloads.
+struct LevelLog {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    uint64_t startFrame = 0;
+    rf::Subscription started, ended;
+    void Attach(rf::Engine& engine) {
+        started = mc::OnLevelStarted.Add([this, &engine](int) { startFrame = engine.clock().frameCount; });
+        ended = mc::OnLevelEnded.Add([this, &engine](const mc::LevelSummary& s) {
+            levels.push_back({{"index", s.index},
+                              {"kind", s.kind},
+                              {"outcome", s.outcome == mc::Outcome::Win ? "win" : "fail"},
+                              {"score", s.score},
+                              {"layersPassed", s.layersPassed},
+                              {"bounces", s.bounces},
+                              {"frames", engine.clock().frameCount - startFrame},
+                              {"streak", s.streak},
+                              {"fever", s.fever},
+                              {"shield", s.shield},
+                              {"boost", s.boost}});
+        });
+    }
+};
 
 nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
     nlohmann::ordered_json r;
@@ -165,6 +189,8 @@ int main(int argc, char** argv) {
 
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
+    LevelLog levelLog;
+    levelLog.Attach(engine);
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -227,6 +253,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     auto report = Report(engine, wall);
+    report["levels"] = levelLog.levels;
     report["render"] = {{"backend", window ? "gl" : "null"},
                         {"width", pipeline.width()},
                         {"height", pipeline.height()},
