@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/tower/BackgroundManager.h"
+#include "game/tower/Base.h"
 #include "game/tower/BgRefs.h"
 #include "game/tower/GeoRefs.h"
 #include "game/tower/PieceShape.h"
@@ -397,6 +398,8 @@ void DressSceneObjects(GameVisuals& visuals, rf::GameObject& tower, rf::GameObje
         PieceShape* shape = child->gameObject().GetComponent<PieceShape>();
         if (shape && (shape->meshKind == "cylinder" || shape->meshKind == "marker")) visuals.Dress(*shape);
     }
+    // Colours by depth, when switched on, fade the layers' shared material.
+    if (Base* base = tower.GetComponent<Base>()) base->towerMaterial = visuals.MaterialFor("platform");
     ball.AddComponent<rf::MeshFilter>(rf::MeshBuilder::Sphere(ballRadius, 20, 40));
     ball.AddComponent<rf::MeshRenderer>(visuals.MaterialFor("ball"));
     auto* cam = camera.AddComponent<rf::Camera>();
