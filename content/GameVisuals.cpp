@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "content/FacesCamera.h"
 #include "content/SkyBackdrop.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -135,6 +136,9 @@ bool IsPickupRole(const std::string& role) {
     return role == "boost" || role == "shield" || role == "fever" || role == "key";
 }
 
+// A pickup's volume is a sector of the ring; its icon floats at the sector's middle.
+bool IsPickupIcon(const PieceShape& s) { return s.meshKind == "ringSector" && s.isTrigger && IsPickupRole(s.colourRole); }
+
 std::string Key(const PieceShape& s) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%s|%s|%d|%.3f|%.3f|%.3f|%.3f|%.3f|%.3f|%.3f|%.3f", s.meshKind.c_str(),
@@ -242,17 +246,11 @@ rf::MeshPtr GameVisuals::MeshFor(const PieceShape& s) {
     const std::string key = Key(s);
     if (auto it = m_Meshes.find(key); it != m_Meshes.end()) return it->second;
     rf::MeshPtr mesh;
-    if (s.meshKind == "ringSector" && s.isTrigger && IsPickupRole(s.colourRole)) {
-        // A pickup's volume is a sector of the ring; its icon floats at the sector's middle.
+    if (IsPickupIcon(s)) {
+        // Drawn on a child that turns to the camera (see Dress), so centred here.
         if (rf::MeshPtr icon = Icon(s.colourRole)) {
-            const float a = (s.startAngle + s.endAngle) * 0.5f;
-            const float r = (s.innerRadius + s.outerRadius) * 0.5f;
-            const float ar = glm::radians(a);
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), {std::sin(ar) * r, 0.0f, std::cos(ar) * r});
-            m = glm::rotate(m, ar, glm::vec3(0, 1, 0));
-            m = glm::scale(m, glm::vec3(kIconScale));
             mesh = std::make_shared<rf::Mesh>();
-            mesh->Append(*icon, m);
+            mesh->Append(*icon, glm::scale(glm::mat4(1.0f), glm::vec3(kIconScale)));
             mesh->MarkChanged();
         }
     } else if (s.meshKind == "ringSector") {
@@ -286,7 +284,22 @@ rf::MeshPtr GameVisuals::MeshFor(const PieceShape& s) {
 void GameVisuals::Dress(PieceShape& shape) {
     rf::MeshPtr mesh = MeshFor(shape);
     if (!mesh) return;
-    rf::GameObject& go = shape.gameObject();
+    rf::GameObject* target = &shape.gameObject();
+    if (IsPickupIcon(shape)) {
+        // The icon hangs at the middle of the volume and keeps facing the camera, so it
+        // reads whichever way the tower is turned.
+        rf::Transform* existing = nullptr;
+        for (rf::Transform* child : target->transform().children()) {
+            if (child->gameObject().GetComponent<FacesCamera>()) existing = child;
+        }
+        rf::GameObject* icon = existing ? &existing->gameObject() : rf::GameObject::Create("Icon", &target->transform());
+        const float a = glm::radians((shape.startAngle + shape.endAngle) * 0.5f);
+        const float r = (shape.innerRadius + shape.outerRadius) * 0.5f;
+        icon->transform().SetLocalPosition({std::sin(a) * r, 0.0f, std::cos(a) * r});
+        if (!existing) icon->AddComponent<FacesCamera>();
+        target = icon;
+    }
+    rf::GameObject& go = *target;
     if (auto* filter = go.GetComponent<rf::MeshFilter>()) {
         filter->SetMesh(mesh);
     } else {
