@@ -138,6 +138,7 @@ bool IsPickupRole(const std::string& role) {
 
 // A pickup's volume is a sector of the ring; its icon floats at the sector's middle.
 bool IsPickupIcon(const PieceShape& s) { return s.meshKind == "ringSector" && s.isTrigger && IsPickupRole(s.colourRole); }
+bool IsCoin(const PieceShape& s) { return s.meshKind == "sphere" && s.colourRole == "coin"; }
 
 std::string Key(const PieceShape& s) {
     char buf[256];
@@ -261,7 +262,7 @@ rf::MeshPtr GameVisuals::MeshFor(const PieceShape& s) {
         mesh = rf::MeshBuilder::Box(s.size);
     } else if (s.meshKind == "sphere") {
         if (s.colourRole == "coin") {
-            // A coin: an upright gold disc facing outwards, a little larger than its trigger.
+            // A coin: an upright gold disc (turned to the camera), a little larger than its trigger.
             mesh = std::make_shared<rf::Mesh>();
             mesh->Append(*rf::MeshBuilder::Cylinder(s.size.x * 0.75f, s.size.x * 0.25f, 24), At({}, 0.0f, 90.0f));
             mesh->MarkChanged();
@@ -285,17 +286,19 @@ void GameVisuals::Dress(PieceShape& shape) {
     rf::MeshPtr mesh = MeshFor(shape);
     if (!mesh) return;
     rf::GameObject* target = &shape.gameObject();
-    if (IsPickupIcon(shape)) {
-        // The icon hangs at the middle of the volume and keeps facing the camera, so it
+    if (IsPickupIcon(shape) || IsCoin(shape)) {
+        // The icon (a pickup's at the middle of its volume) keeps facing the camera, so it
         // reads whichever way the tower is turned.
         rf::Transform* existing = nullptr;
         for (rf::Transform* child : target->transform().children()) {
             if (child->gameObject().GetComponent<FacesCamera>()) existing = child;
         }
         rf::GameObject* icon = existing ? &existing->gameObject() : rf::GameObject::Create("Icon", &target->transform());
-        const float a = glm::radians((shape.startAngle + shape.endAngle) * 0.5f);
-        const float r = (shape.innerRadius + shape.outerRadius) * 0.5f;
-        icon->transform().SetLocalPosition({std::sin(a) * r, 0.0f, std::cos(a) * r});
+        if (IsPickupIcon(shape)) {
+            const float a = glm::radians((shape.startAngle + shape.endAngle) * 0.5f);
+            const float r = (shape.innerRadius + shape.outerRadius) * 0.5f;
+            icon->transform().SetLocalPosition({std::sin(a) * r, 0.0f, std::cos(a) * r});
+        }
         if (!existing) icon->AddComponent<FacesCamera>();
         target = icon;
     }

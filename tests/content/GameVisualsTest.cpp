@@ -63,6 +63,12 @@ TEST(ColourDataTest, EverySchemeKeepsDangerReadableAgainstTheLayers) {
             << s.name << ": danger/layer contrast " << ratio << ":1, hue apart " << hue;
         EXPECT_TRUE(ContrastRatio(s.platform.mid, s.danger.mid) >= 1.5f || HueDistance(s.platform.mid, s.danger.mid) >= 60.0f)
             << s.name << " shaded sides";
+        // The ball is never mistaken for danger, and coins stand out on the layers.
+        EXPECT_TRUE(ContrastRatio(s.ball.main, s.danger.main) >= 3.0f || HueDistance(s.ball.main, s.danger.main) >= 45.0f)
+            << s.name << " ball/danger";
+        const glm::vec4 coin = data.roles.at("coin").colours.main;
+        EXPECT_TRUE(ContrastRatio(s.platform.main, coin) >= 1.5f || HueDistance(s.platform.main, coin) >= 30.0f)
+            << s.name << " coin/layer";
     }
     rf::Debug::SetEcho(true);
 }
