@@ -69,6 +69,11 @@ TEST(ColourDataTest, EverySchemeKeepsDangerReadableAgainstTheLayers) {
         const glm::vec4 coin = data.roles.at("coin").colours.main;
         EXPECT_TRUE(ContrastRatio(s.platform.main, coin) >= 1.5f || HueDistance(s.platform.main, coin) >= 30.0f)
             << s.name << " coin/layer";
+        // The layers never melt into the sky at either end of its gradient.
+        for (glm::vec4 sky : {s.background.main, s.background.mid}) {
+            EXPECT_TRUE(ContrastRatio(s.platform.main, sky) >= 1.3f || HueDistance(s.platform.main, sky) >= 30.0f)
+                << s.name << " layer/sky";
+        }
     }
     rf::Debug::SetEcho(true);
 }
