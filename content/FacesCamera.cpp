@@ -1,7 +1,6 @@
 #include "content/FacesCamera.h"
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"

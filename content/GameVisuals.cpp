@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -121,7 +120,8 @@ rf::MeshPtr Icon(const std::string& role) {
         mesh->Append(*Star(1.0f, 0.45f, 0.35f), glm::mat4(1.0f));
     } else if (role == "key") {
         // Bow, shaft and two teeth.
-        mesh->Append(*rf::MeshBuilder::RingSector(0.2f, 0.48f, 0.0f, 360.0f, 0.22f), At({0.0f, 0.45f, 0.0f}, 0.0f, 90.0f));
+        mesh->Append(*rf::MeshBuilder::RingSector(0.2f, 0.48f, 0.0f, 360.0f, 0.22f),
+                     At({0.0f, 0.45f, 0.0f}, 0.0f, 90.0f));
         mesh->Append(*rf::MeshBuilder::Box({0.2f, 1.05f, 0.22f}), At({0.0f, -0.4f, 0.0f}));
         mesh->Append(*rf::MeshBuilder::Box({0.32f, 0.14f, 0.22f}), At({0.24f, -0.82f, 0.0f}));
         mesh->Append(*rf::MeshBuilder::Box({0.24f, 0.14f, 0.22f}), At({0.2f, -0.55f, 0.0f}));
@@ -137,8 +137,12 @@ bool IsPickupRole(const std::string& role) {
 }
 
 // A pickup's volume is a sector of the ring; its icon floats at the sector's middle.
-bool IsPickupIcon(const PieceShape& s) { return s.meshKind == "ringSector" && s.isTrigger && IsPickupRole(s.colourRole); }
-bool IsCoin(const PieceShape& s) { return s.meshKind == "sphere" && s.colourRole == "coin"; }
+bool IsPickupIcon(const PieceShape& s) {
+    return s.meshKind == "ringSector" && s.isTrigger && IsPickupRole(s.colourRole);
+}
+bool IsCoin(const PieceShape& s) {
+    return s.meshKind == "sphere" && s.colourRole == "coin";
+}
 
 std::string Key(const PieceShape& s) {
     char buf[256];
@@ -161,7 +165,8 @@ glm::vec4 ParseHexColour(const std::string& text) {
     const bool ok = (text.size() == 7 && std::sscanf(text.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3) ||
                     (text.size() == 9 && std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4);
     if (!ok) {
-        if (!text.empty()) rf::Debug::LogError("[GameVisuals] \"" + text + "\" is not a colour; write #RRGGBB or #RRGGBBAA");
+        if (!text.empty())
+            rf::Debug::LogError("[GameVisuals] \"" + text + "\" is not a colour; write #RRGGBB or #RRGGBBAA");
         return {1.0f, 0.0f, 1.0f, 1.0f};
     }
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
@@ -181,8 +186,9 @@ ColourData ParseColourData(const json& doc) {
         scheme.danger = ReadTriple(s.value("danger", json()), where + " danger");
         scheme.trail = ReadTriple(s.value("trail", json()), where + " trail");
         scheme.background = ReadTriple(s.value("background", json()), where + " background");
-        scheme.eventBackground =
-            s.contains("eventBackground") ? ReadTriple(s["eventBackground"], where + " eventBackground") : scheme.background;
+        scheme.eventBackground = s.contains("eventBackground")
+                                     ? ReadTriple(s["eventBackground"], where + " eventBackground")
+                                     : scheme.background;
         d.schemes.push_back(std::move(scheme));
         ++n;
     }
@@ -293,7 +299,8 @@ void GameVisuals::Dress(PieceShape& shape) {
         for (rf::Transform* child : target->transform().children()) {
             if (child->gameObject().GetComponent<FacesCamera>()) existing = child;
         }
-        rf::GameObject* icon = existing ? &existing->gameObject() : rf::GameObject::Create("Icon", &target->transform());
+        rf::GameObject* icon =
+            existing ? &existing->gameObject() : rf::GameObject::Create("Icon", &target->transform());
         if (IsPickupIcon(shape)) {
             const float a = glm::radians((shape.startAngle + shape.endAngle) * 0.5f);
             const float r = (shape.innerRadius + shape.outerRadius) * 0.5f;

@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

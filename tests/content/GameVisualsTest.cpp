@@ -1,13 +1,11 @@
-#include "content/GameVisuals.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-
 #include <glm/gtc/color_space.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/GameVisuals.h"
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -37,7 +35,8 @@ float ContrastRatio(glm::vec4 a, glm::vec4 b) {
 std::pair<float, float> HueSat(glm::vec4 c) {
     const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
     if (d <= 0.0f) return {0.0f, 0.0f};
-    float h = mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : (mx == c.g ? (c.b - c.r) / d + 2.0f : (c.r - c.g) / d + 4.0f);
+    float h =
+        mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : (mx == c.g ? (c.b - c.r) / d + 2.0f : (c.r - c.g) / d + 4.0f);
     h *= 60.0f;
     if (h < 0.0f) h += 360.0f;
     return {h, d / mx};
@@ -61,10 +60,12 @@ TEST(ColourDataTest, EverySchemeKeepsDangerReadableAgainstTheLayers) {
         const bool saturated = HueSat(s.platform.main).second > 0.25f && HueSat(s.danger.main).second > 0.25f;
         EXPECT_TRUE(ratio >= 3.0f || (saturated && hue >= 60.0f))
             << s.name << ": danger/layer contrast " << ratio << ":1, hue apart " << hue;
-        EXPECT_TRUE(ContrastRatio(s.platform.mid, s.danger.mid) >= 1.5f || HueDistance(s.platform.mid, s.danger.mid) >= 60.0f)
+        EXPECT_TRUE(ContrastRatio(s.platform.mid, s.danger.mid) >= 1.5f ||
+                    HueDistance(s.platform.mid, s.danger.mid) >= 60.0f)
             << s.name << " shaded sides";
         // The ball is never mistaken for danger, and coins stand out on the layers.
-        EXPECT_TRUE(ContrastRatio(s.ball.main, s.danger.main) >= 3.0f || HueDistance(s.ball.main, s.danger.main) >= 45.0f)
+        EXPECT_TRUE(ContrastRatio(s.ball.main, s.danger.main) >= 3.0f ||
+                    HueDistance(s.ball.main, s.danger.main) >= 45.0f)
             << s.name << " ball/danger";
         const glm::vec4 coin = data.roles.at("coin").colours.main;
         EXPECT_TRUE(ContrastRatio(s.platform.main, coin) >= 1.5f || HueDistance(s.platform.main, coin) >= 30.0f)
