@@ -15,6 +15,9 @@
 #include "content/GameScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
+// UI: the widget gallery scene and the UI's drawing pass.
+#include "content/UIGallery.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Screenshot.h"
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
 
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
+    content::RegisterUIGallery(engine);  // UI
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kGameScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
     rf::NullGraphicsDevice nullDevice;
     rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
     pipeline.Attach(engine);
+    rf::UIRenderer uiRenderer(pipeline);  // UI: canvases draw over the scene
     bool shotFailed = false;
     auto screenshot = [&] {
         if (opts.screenshotPath.empty()) return;

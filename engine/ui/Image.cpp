@@ -60,6 +60,21 @@ void Image::Populate(UIMeshBuilder& b, const UINode& node) {
         return;
     }
     const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+    if (s && glm::length(border) > 0.0f) {
+        // Cut the nine-slice shape at the fill edge with the builder's clip.
+        UIRect cut = r;
+        const float len = r.size()[axis];
+        if (fillOrigin == 0)
+            cut.max[axis] = r.min[axis] + len * amount;
+        else
+            cut.min[axis] = r.max[axis] - len * amount;
+        const UIRect oldClip = b.clip();
+        const bool oldClipped = b.clipped();
+        b.SetState(oldClipped ? oldClip.Intersect(cut) : cut, true, b.alpha());
+        Sliced(b, r, node.scale, uv, c, tex);
+        b.SetState(oldClip, oldClipped, b.alpha());
+        return;
+    }
     const int uvMin = axis == 0 ? 0 : 1, uvMax = axis == 0 ? 2 : 3;
     const float len = r.size()[axis], uvLen = uv[uvMax] - uv[uvMin];
     if (fillOrigin == 0) {

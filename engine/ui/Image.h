@@ -12,7 +12,8 @@ namespace rf {
 //    its size while the middle stretches (rounded panels).
 //  - Filled: only `fillAmount` (0..1) of it, growing horizontally, vertically or radially
 //    from `fillOrigin` (horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0
-//    bottom, 1 right, 2 top, 3 left), clockwise or not.
+//    bottom, 1 right, 2 top, 3 left), clockwise or not. A filled image with a border fills
+//    its nine-slice shape by cutting it (a rounded progress bar); radial fills ignore borders.
 class Image : public Graphic {
 public:
     enum class Type : uint8_t { Simple, Sliced, Filled };

@@ -39,6 +39,9 @@ public:
     void Polygon(const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs, glm::vec4 color,
                  const Texture* texture);
 
+    const UIRect& clip() const { return m_Clip; }
+    bool clipped() const { return m_Clipped; }
+    float alpha() const { return m_Alpha; }
     UIAtlas& atlas() { return m_Atlas; }
     const std::vector<Vertex>& vertices() const { return m_Vertices; }
     const std::vector<uint32_t>& indices() const { return m_Indices; }
