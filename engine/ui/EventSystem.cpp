@@ -64,6 +64,7 @@ void EventSystem::Process() {
     m_Data.delta = pos - m_Data.position;
     m_Data.position = pos;
     m_Data.scrollDelta = input.scrollDelta();
+    m_Data.dragThreshold = dragThreshold;
     GameObject* hit = Raycast(pos);
     m_Hit = hit;
     m_Data.hit = hit;

@@ -8,8 +8,13 @@
 
 namespace rf {
 
-void ScrollPager::OnEnable() {
-    if (ScrollRect* s = scroll.Get()) m_EndDrag = s->onEndDrag.Add([this] { Snap(); });
+void ScrollPager::OnEnable() { Bind(); }
+
+void ScrollPager::Bind() {
+    ScrollRect* s = scroll.Get();
+    if (s == m_Bound) return;
+    m_Bound = s;
+    m_EndDrag = s ? s->onEndDrag.Add([this] { Snap(); }) : Subscription();
 }
 
 void ScrollPager::Snap() {
@@ -38,6 +43,7 @@ void ScrollPager::GoToPage(int page, bool instant) {
 }
 
 void ScrollPager::LateUpdate() {
+    Bind();
     ScrollRect* s = scroll.Get();
     if (!s || !m_Snapping || pageCount < 2) return;
     if (s->dragging()) {

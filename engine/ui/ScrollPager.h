@@ -28,7 +28,10 @@ protected:
 
 private:
     void Snap();
+    // Listens to the current scroll view's drag ends (the view may be set after enabling).
+    void Bind();
     Subscription m_EndDrag;
+    const ScrollRect* m_Bound = nullptr;
     int m_Page = 0;
     bool m_Snapping = false;
 };

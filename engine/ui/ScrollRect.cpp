@@ -117,8 +117,11 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     m_Dragging = true;
     m_Velocity = glm::vec2(0.0f);
     m_DragStartContent = content->anchoredPosition;
-    // Start from where the drag was recognised, so the content does not jump by the threshold.
-    m_DragStartPointer = e.position;
+    // Follow the finger from the point where it crossed the drag threshold: the content
+    // neither jumps by the threshold nor loses what moved past it in this frame.
+    const glm::vec2 moved = e.position - e.pressPosition;
+    const float len = glm::length(moved);
+    m_DragStartPointer = len > e.dragThreshold && len > 0.0f ? e.pressPosition + moved * (e.dragThreshold / len) : e.position;
     m_PrevPosition = content->anchoredPosition;
 }
 
@@ -173,10 +176,9 @@ void ScrollRect::LateUpdate() {
     const float dt = Time::unscaledDeltaTime();
     if (dt <= 0.0f) return;
     if (m_Dragging) {
-        if (inertia) {
-            const glm::vec2 v = (ct->anchoredPosition - m_PrevPosition) / dt;
-            m_Velocity = glm::mix(m_Velocity, v, std::min(dt * 10.0f, 1.0f));
-        }
+        // Tracked with or without inertia: pagers read the release speed.
+        const glm::vec2 v = (ct->anchoredPosition - m_PrevPosition) / dt;
+        m_Velocity = glm::mix(m_Velocity, v, std::min(dt * 10.0f, 1.0f));
         m_PrevPosition = ct->anchoredPosition;
         return;
     }
@@ -185,9 +187,15 @@ void ScrollRect::LateUpdate() {
     for (int axis = 0; axis < 2; ++axis) {
         if (movementType == MovementType::Elastic && off[axis] != 0.0f) {
             // Sprung back towards the edge; velocity carries into the spring.
+            // The last sub-pixel lands at once, so the view comes to rest exactly at its edge.
             float v = m_Velocity[axis];
-            p[axis] = Spring(p[axis], p[axis] + off[axis], v, elasticity, dt);
-            m_Velocity[axis] = std::abs(v) < 1.0f ? 0.0f : v;
+            if (std::abs(off[axis]) < 0.25f) {
+                p[axis] += off[axis];
+                v = 0.0f;
+            } else {
+                p[axis] = Spring(p[axis], p[axis] + off[axis], v, elasticity, dt);
+            }
+            m_Velocity[axis] = v;
         } else if (inertia) {
             m_Velocity[axis] *= std::pow(decelerationRate, dt);
             if (std::abs(m_Velocity[axis]) < 1.0f) m_Velocity[axis] = 0.0f;
