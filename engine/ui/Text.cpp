@@ -9,7 +9,7 @@ namespace rf {
 
 Font* Text::activeFont() const { return font ? font.get() : Font::Default().get(); }
 
-TextLayoutResult Text::LayoutFor(glm::vec2 box, float pixelScale) const {
+const TextLayoutResult& Text::LayoutFor(glm::vec2 box, float pixelScale) const {
     TextSettings s;
     s.font = activeFont();
     s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
@@ -20,19 +20,29 @@ TextLayoutResult Text::LayoutFor(glm::vec2 box, float pixelScale) const {
     s.alignment = alignment;
     s.color = color;
     s.richText = richText;
-    return TextLayout::Layout(m_Text, s);
+    auto same = [&](const CachedLayout& c) {
+        const TextSettings& o = c.settings;
+        return c.valid && o.font == s.font && o.pixelSize == s.pixelSize && o.lineSpacing == s.lineSpacing &&
+               o.box == s.box && o.wrap == s.wrap && o.truncate == s.truncate && o.alignment == s.alignment &&
+               o.color == s.color && o.richText == s.richText && c.text == m_Text;
+    };
+    for (const CachedLayout& c : m_Cache)
+        if (same(c)) return c.result;
+    CachedLayout& slot = m_Cache[m_NextSlot];
+    m_NextSlot = (m_NextSlot + 1) % 3;
+    slot = {m_Text, s, TextLayout::Layout(m_Text, s), true};
+    return slot.result;
 }
 
 glm::vec2 Text::PreferredSize(float pixelScale) const {
     pixelScale = std::max(pixelScale, 1e-3f);
     const auto* rt = GetComponent<RectTransform>();
-    TextLayoutResult one = LayoutFor({1e6f, 1e6f}, pixelScale);
-    float width = one.size.x / pixelScale;
+    const glm::vec2 one = LayoutFor({1e6f, 1e6f}, pixelScale).size;
+    const float width = one.x / pixelScale;
     if (horizontalOverflow == HorizontalOverflow::Wrap && rt && rt->size().x > 0.0f) {
-        const TextLayoutResult wrapped = LayoutFor({rt->size().x, 1e6f}, pixelScale);
-        return {width, wrapped.size.y / pixelScale};
+        return {width, LayoutFor({rt->size().x, 1e6f}, pixelScale).size.y / pixelScale};
     }
-    return {width, one.size.y / pixelScale};
+    return {width, one.y / pixelScale};
 }
 
 void Text::Populate(UIMeshBuilder& b, const UINode& node) {
@@ -40,7 +50,7 @@ void Text::Populate(UIMeshBuilder& b, const UINode& node) {
     if (!f || m_Text.empty()) return;
     const float scale = node.scale;
     const int px = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    const TextLayoutResult layout = LayoutFor(node.screen.size() / scale, scale);
+    const TextLayoutResult& layout = LayoutFor(node.screen.size() / scale, scale);
     const glm::vec2 origin(std::round(node.screen.min.x), std::round(node.screen.max.y));
     const glm::vec4 tint = stateTint;
     auto draw = [&](glm::vec2 offset, const glm::vec4* override) {

@@ -40,12 +40,23 @@ public:
     // The font used (the default when none is set).
     Font* activeFont() const;
     // Lays the text out for a box of `box` own units drawn at `pixelScale` pixels per unit.
-    TextLayoutResult LayoutFor(glm::vec2 box, float pixelScale) const;
+    // The result lives in a small cache: valid until the next call on this text.
+    const TextLayoutResult& LayoutFor(glm::vec2 box, float pixelScale) const;
     // Width of the text on one line and height of its lines at the current width (own units).
     glm::vec2 PreferredSize(float pixelScale) const override;
     void Populate(UIMeshBuilder& builder, const UINode& node) override;
 
 private:
+    // The last three layouts (a fitter's two measures and the drawn box), reused while nothing
+    // that shapes them changed.
+    struct CachedLayout {
+        std::string text;
+        TextSettings settings;
+        TextLayoutResult result;
+        bool valid = false;
+    };
+    mutable CachedLayout m_Cache[3];
+    mutable int m_NextSlot = 0;
     std::string m_Text;
 };
 
