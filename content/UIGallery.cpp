@@ -29,13 +29,13 @@
 namespace content {
 
 namespace {
+using glm::vec2;
+using glm::vec4;
 using rf::GameObject;
 using rf::Image;
 using rf::RectTransform;
 using rf::Text;
 using rf::TextAnchor;
-using glm::vec2;
-using glm::vec4;
 
 // The gallery's palette and type scale.
 const vec4 kInk{0.17f, 0.16f, 0.29f, 1.0f};
@@ -284,8 +284,8 @@ void BuildImages(GameObject& column) {
     // Vertical fills: an equaliser of five bars.
     const float levels[5] = {0.35f, 0.8f, 0.55f, 1.0f, 0.25f};
     for (int i = 0; i < 5; ++i) {
-        GameObject* back = Rect(*card, "Level" + std::to_string(i), {0.0f, 1.0f}, {230.0f + i * 40.0f, -222.0f},
-                                {26.0f, 60.0f});
+        GameObject* back =
+            Rect(*card, "Level" + std::to_string(i), {0.0f, 1.0f}, {230.0f + i * 40.0f, -222.0f}, {26.0f, 60.0f});
         back->AddComponent<Image>()->color = kTrack;
         Fill(*back, "Fill", {0, 0}, {26.0f, 60.0f}, Image::FillMethod::Vertical, levels[i], kBlue);
     }
@@ -347,7 +347,8 @@ public:
     rf::Subscription changed;
     void Show(int page) {
         for (size_t i = 0; i < dots.size(); ++i)
-            if (Image* d = dots[i].Get()) d->color = static_cast<int>(i) == page ? kBlue : vec4(0.8f, 0.82f, 0.9f, 1.0f);
+            if (Image* d = dots[i].Get())
+                d->color = static_cast<int>(i) == page ? kBlue : vec4(0.8f, 0.82f, 0.9f, 1.0f);
     }
 };
 
@@ -383,7 +384,9 @@ void BuildLists(GameObject& column) {
         Label(*name, "Text", "Level " + std::to_string(i), kBody, kInk, TextAnchor::MiddleLeft);
         GameObject* stars = Rect(*row, "Stars", {1.0f, 0.5f}, {-20.0f, 0.0f}, {140.0f, 60.0f});
         stars->GetComponent<RectTransform>()->pivot = {1.0f, 0.5f};
-        const std::string starText = i % 3 == 0 ? "★★★" : i % 3 == 1 ? "★★<color=#D5D6E5>★</color>" : "★<color=#D5D6E5>★★</color>";
+        const std::string starText = i % 3 == 0   ? "★★★"
+                                     : i % 3 == 1 ? "★★<color=#D5D6E5>★</color>"
+                                                  : "★<color=#D5D6E5>★★</color>";
         Label(*stars, "Text", starText, kBody, kYellow, TextAnchor::MiddleRight);
     }
 
@@ -475,6 +478,8 @@ void BuildUIGallery(rf::Scene& scene) {
     BuildLists(*column);
 }
 
-void RegisterUIGallery(rf::Engine& engine) { engine.scenes().RegisterScene(kUIGalleryScene, BuildUIGallery); }
+void RegisterUIGallery(rf::Engine& engine) {
+    engine.scenes().RegisterScene(kUIGalleryScene, BuildUIGallery);
+}
 
 }  // namespace content

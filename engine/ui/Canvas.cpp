@@ -78,8 +78,8 @@ void Canvas::Visit(Transform& t, const Frame& parent) {
                 f.blocks = f.blocks && group->blocksRaycasts;
             }
         }
-        m_Nodes.push_back({rt, screen, std::abs(f.scale.x), f.alpha, f.interactable, f.blocks, parent.clip,
-                           parent.clipped});
+        m_Nodes.push_back(
+            {rt, screen, std::abs(f.scale.x), f.alpha, f.interactable, f.blocks, parent.clip, parent.clipped});
         if (auto* mask = go.GetComponent<RectMask>(); mask && mask->enabled()) {
             f.clip = f.clipped ? f.clip.Intersect(screen) : screen;
             f.clipped = true;

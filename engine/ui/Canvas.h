@@ -13,12 +13,12 @@ class Transform;
 // One element of a canvas as the last layout left it, in hierarchy (draw) order.
 struct UINode {
     RectTransform* rect = nullptr;
-    UIRect screen;              // pixels, bottom-left origin
-    float scale = 1.0f;         // pixels per own unit
-    float alpha = 1.0f;         // product of the canvas groups above
-    bool interactable = true;   // every canvas group above is interactable
-    bool blocksRaycasts = true; // every canvas group above blocks input
-    UIRect clip;                // the masks above, intersected (screen pixels)
+    UIRect screen;               // pixels, bottom-left origin
+    float scale = 1.0f;          // pixels per own unit
+    float alpha = 1.0f;          // product of the canvas groups above
+    bool interactable = true;    // every canvas group above is interactable
+    bool blocksRaycasts = true;  // every canvas group above blocks input
+    UIRect clip;                 // the masks above, intersected (screen pixels)
     bool clipped = false;
 };
 

@@ -18,9 +18,9 @@ public:
 // Overrides the preferred size of its element in layout groups, or takes it out of them.
 class LayoutElement : public Component {
 public:
-    float preferredWidth = -1.0f;   // negative: the element's own wish or its size
+    float preferredWidth = -1.0f;  // negative: the element's own wish or its size
     float preferredHeight = -1.0f;
-    bool ignoreLayout = false;      // layout groups leave this child where it is
+    bool ignoreLayout = false;  // layout groups leave this child where it is
 };
 
 }  // namespace rf

@@ -112,7 +112,8 @@ void GridLayoutGroup::Arrange(const UIRect& local, float) {
     const int cols = ColumnsFor(local.size().x);
     const int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
     const int usedCols = std::min(cols, static_cast<int>(kids.size()));
-    const glm::vec2 used(usedCols * cellSize.x + (usedCols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y);
+    const glm::vec2 used(usedCols * cellSize.x + (usedCols - 1) * spacing.x,
+                         rows * cellSize.y + (rows - 1) * spacing.y);
     const glm::vec2 inner = local.size() - glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
     const glm::vec2 a = AnchorFraction(childAlignment);
     const glm::vec2 origin(padding.left + std::max(inner.x - used.x, 0.0f) * a.x,

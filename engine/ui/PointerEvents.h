@@ -13,8 +13,8 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.0f};  // where the press began
     float scrollDelta = 0.0f;
     bool dragging = false;
-    float dragThreshold = 0.0f;     // pixels a press moves before it is a drag
-    GameObject* hit = nullptr;      // the front-most element under the pointer
+    float dragThreshold = 0.0f;  // pixels a press moves before it is a drag
+    GameObject* hit = nullptr;   // the front-most element under the pointer
 };
 
 // Components receive pointer events by implementing these. An event goes to the

@@ -8,7 +8,9 @@
 
 namespace rf {
 
-void ScrollPager::OnEnable() { Bind(); }
+void ScrollPager::OnEnable() {
+    Bind();
+}
 
 void ScrollPager::Bind() {
     ScrollRect* s = scroll.Get();

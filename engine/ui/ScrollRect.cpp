@@ -109,8 +109,12 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 n) {
     MoveTo(p);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
@@ -121,7 +125,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     // neither jumps by the threshold nor loses what moved past it in this frame.
     const glm::vec2 moved = e.position - e.pressPosition;
     const float len = glm::length(moved);
-    m_DragStartPointer = len > e.dragThreshold && len > 0.0f ? e.pressPosition + moved * (e.dragThreshold / len) : e.position;
+    m_DragStartPointer =
+        len > e.dragThreshold && len > 0.0f ? e.pressPosition + moved * (e.dragThreshold / len) : e.position;
     m_PrevPosition = content->anchoredPosition;
 }
 

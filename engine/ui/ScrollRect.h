@@ -19,7 +19,10 @@ class RectTransform;
 // game is paused).
 //
 // normalizedPosition: 0..1 per axis; x 0 shows the content's left edge, y 0 its bottom.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
 public:
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
@@ -28,7 +31,7 @@ public:
     Ref<RectTransform> viewport;  // none: this object's rectangle
     bool horizontal = true, vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes to bring it back (about)
+    float elasticity = 0.1f;  // seconds the spring takes to bring it back (about)
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 1.0f;   // wheel notches to 60 units each

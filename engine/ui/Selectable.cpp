@@ -37,13 +37,22 @@ void Selectable::LateUpdate() {
     const State s = state();
     if (transition == Transition::ColorTint) {
         switch (s) {
-            case State::Normal: g->stateTint = colors.normalColor; break;
-            case State::Highlighted: g->stateTint = colors.highlightedColor; break;
-            case State::Pressed: g->stateTint = colors.pressedColor; break;
-            case State::Disabled: g->stateTint = colors.disabledColor; break;
+            case State::Normal:
+                g->stateTint = colors.normalColor;
+                break;
+            case State::Highlighted:
+                g->stateTint = colors.highlightedColor;
+                break;
+            case State::Pressed:
+                g->stateTint = colors.pressedColor;
+                break;
+            case State::Disabled:
+                g->stateTint = colors.disabledColor;
+                break;
         }
     } else if (transition == Transition::SpriteSwap) {
-        if (auto* image = dynamic_cast<Image*>(g)) image->overrideSprite = s == State::Pressed ? pressedSprite : nullptr;
+        if (auto* image = dynamic_cast<Image*>(g))
+            image->overrideSprite = s == State::Pressed ? pressedSprite : nullptr;
     }
 }
 

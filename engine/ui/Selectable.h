@@ -13,8 +13,11 @@ class Graphic;
 // The base of controls the player presses: it tracks hover and press and shows them on its
 // target graphic by a colour tint or a sprite swap. It is interactable while its own switch
 // and every canvas group above allow it.
-class Selectable : public Component, public IPointerEnterHandler, public IPointerExitHandler,
-                   public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Component,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler {
 public:
     enum class Transition : uint8_t { None, ColorTint, SpriteSwap };
     enum class State : uint8_t { Normal, Highlighted, Pressed, Disabled };
@@ -28,8 +31,8 @@ public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    SpritePtr pressedSprite;      // SpriteSwap: shown while pressed
-    Ref<Graphic> targetGraphic;   // none: the first graphic on this object
+    SpritePtr pressedSprite;     // SpriteSwap: shown while pressed
+    Ref<Graphic> targetGraphic;  // none: the first graphic on this object
 
     // Its switch, its object active, and no canvas group above that forbids it.
     bool IsInteractable() const;

@@ -7,7 +7,9 @@
 
 namespace rf {
 
-Font* Text::activeFont() const { return font ? font.get() : Font::Default().get(); }
+Font* Text::activeFont() const {
+    return font ? font.get() : Font::Default().get();
+}
 
 const TextLayoutResult& Text::LayoutFor(glm::vec2 box, float pixelScale) const {
     TextSettings s;

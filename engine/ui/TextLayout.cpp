@@ -44,12 +44,12 @@ bool TextLayout::ParseColor(const std::string& raw, glm::vec4& out) {
         return true;
     }
     static const std::unordered_map<std::string, uint32_t> named = {
-        {"red", 0xff0000},      {"green", 0x008000},   {"blue", 0x0000ff},    {"cyan", 0x00ffff},
-        {"aqua", 0x00ffff},     {"magenta", 0xff00ff}, {"fuchsia", 0xff00ff}, {"yellow", 0xffff00},
-        {"orange", 0xffa500},   {"white", 0xffffff},   {"black", 0x000000},   {"grey", 0x808080},
-        {"gray", 0x808080},     {"lime", 0x00ff00},    {"brown", 0xa52a2a},   {"purple", 0x800080},
-        {"silver", 0xc0c0c0},   {"teal", 0x008080},    {"navy", 0x000080},    {"maroon", 0x800000},
-        {"olive", 0x808000},    {"lightblue", 0xadd8e6}, {"darkblue", 0x0000a0}};
+        {"red", 0xff0000},    {"green", 0x008000},     {"blue", 0x0000ff},    {"cyan", 0x00ffff},
+        {"aqua", 0x00ffff},   {"magenta", 0xff00ff},   {"fuchsia", 0xff00ff}, {"yellow", 0xffff00},
+        {"orange", 0xffa500}, {"white", 0xffffff},     {"black", 0x000000},   {"grey", 0x808080},
+        {"gray", 0x808080},   {"lime", 0x00ff00},      {"brown", 0xa52a2a},   {"purple", 0x800080},
+        {"silver", 0xc0c0c0}, {"teal", 0x008080},      {"navy", 0x000080},    {"maroon", 0x800000},
+        {"olive", 0x808000},  {"lightblue", 0xadd8e6}, {"darkblue", 0x0000a0}};
     std::string lower;
     for (char ch : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     auto it = named.find(lower);
@@ -89,7 +89,8 @@ std::vector<TextRun> TextLayout::ParseRichText(const std::string& text, glm::vec
                     i = close + 1;
                     continue;
                 }
-                if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" || tag.rfind("size=", 0) == 0) {
+                if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
+                    tag.rfind("size=", 0) == 0) {
                     i = close + 1;
                     continue;
                 }

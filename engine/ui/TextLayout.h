@@ -32,12 +32,12 @@ struct TextSettings {
     Font* font = nullptr;
     int pixelSize = 32;
     float lineSpacing = 1.0f;
-    glm::vec2 box{0.0f};     // the rectangle the text sits in
-    bool wrap = true;         // break lines at the box width (at spaces, else anywhere)
-    bool truncate = false;    // drop lines that do not fit the box height (one stays)
+    glm::vec2 box{0.0f};    // the rectangle the text sits in
+    bool wrap = true;       // break lines at the box width (at spaces, else anywhere)
+    bool truncate = false;  // drop lines that do not fit the box height (one stays)
     TextAnchor alignment = TextAnchor::UpperLeft;
     glm::vec4 color{1.0f};
-    bool richText = true;     // read <color=...> tags
+    bool richText = true;  // read <color=...> tags
 };
 
 struct TextLayoutResult {
@@ -45,8 +45,8 @@ struct TextLayoutResult {
     std::vector<float> lineWidths;
     std::vector<float> lineX;  // left edge of each line after alignment
     float lineHeight = 0.0f;
-    float top = 0.0f;          // top of the first line after vertical alignment
-    glm::vec2 size{0.0f};      // widest line, height of all lines
+    float top = 0.0f;      // top of the first line after vertical alignment
+    glm::vec2 size{0.0f};  // widest line, height of all lines
 };
 
 // Text measurement and line breaking shared by Text, input fields and tests.

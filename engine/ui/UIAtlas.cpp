@@ -28,8 +28,9 @@ bool UIAtlas::Place(int w, int h, const uint8_t* rgba, AtlasUV& out) {
     }
     if (m_ShelfY + ph > m_Size) {
         if (!m_WarnedFull)
-            Debug::LogWarning("[UIAtlas] the UI atlas is full; big sprites draw from their own textures now. "
-                              "Use fewer text sizes or smaller sprites");
+            Debug::LogWarning(
+                "[UIAtlas] the UI atlas is full; big sprites draw from their own textures now. "
+                "Use fewer text sizes or smaller sprites");
         m_WarnedFull = true;
         return false;
     }

@@ -18,9 +18,15 @@ struct UIRect {
 
 // How content sits in a box: text in its rectangle, children in a layout group.
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // 0, 0.5 or 1 along x (left to right) and y (bottom to top) for an anchor.

@@ -40,8 +40,8 @@ SpritePtr UIShapes::RoundedRect(int radius) {
     if (!s) {
         const int size = radius * 2 + 2;
         const glm::vec2 c(size * 0.5f);
-        s = Make(size,
-                 [&](glm::vec2 p) { return 0.5f - RoundedBox(p, c, c, static_cast<float>(radius)); }, "RoundedRect");
+        s = Make(
+            size, [&](glm::vec2 p) { return 0.5f - RoundedBox(p, c, c, static_cast<float>(radius)); }, "RoundedRect");
     }
     return s;
 }
@@ -54,11 +54,14 @@ SpritePtr UIShapes::Shadow(int radius, int blur) {
         const int size = (radius + blur) * 2 + 2;
         const glm::vec2 c(size * 0.5f);
         const glm::vec2 half = c - glm::vec2(static_cast<float>(blur));
-        s = Make(size, [&](glm::vec2 p) {
-            const float d = RoundedBox(p, c, half, static_cast<float>(radius));
-            const float t = std::clamp((d + blur * 0.5f) / (blur * 1.5f), 0.0f, 1.0f);
-            return (1.0f - t) * (1.0f - t) * (1.0f - t);  // a soft tail that fades to nothing
-        }, "Shadow");
+        s = Make(
+            size,
+            [&](glm::vec2 p) {
+                const float d = RoundedBox(p, c, half, static_cast<float>(radius));
+                const float t = std::clamp((d + blur * 0.5f) / (blur * 1.5f), 0.0f, 1.0f);
+                return (1.0f - t) * (1.0f - t) * (1.0f - t);  // a soft tail that fades to nothing
+            },
+            "Shadow");
     }
     return s;
 }
@@ -69,10 +72,13 @@ SpritePtr UIShapes::RoundedFrame(int radius, int thickness) {
     if (!s) {
         const int size = radius * 2 + 2;
         const glm::vec2 c(size * 0.5f);
-        s = Make(size, [&](glm::vec2 p) {
-            const float d = RoundedBox(p, c, c, static_cast<float>(radius));
-            return std::min(0.5f - d, 0.5f + d + static_cast<float>(thickness));
-        }, "RoundedFrame");
+        s = Make(
+            size,
+            [&](glm::vec2 p) {
+                const float d = RoundedBox(p, c, c, static_cast<float>(radius));
+                return std::min(0.5f - d, 0.5f + d + static_cast<float>(thickness));
+            },
+            "RoundedFrame");
     }
     return s;
 }
@@ -83,7 +89,8 @@ SpritePtr UIShapes::Circle(int radius) {
     if (!s) {
         const int size = radius * 2 + 2;
         const glm::vec2 c(size * 0.5f);
-        s = Make(size, [&](glm::vec2 p) { return 0.5f - (glm::length(p - c) - radius); }, "Circle");
+        s = Make(
+            size, [&](glm::vec2 p) { return 0.5f - (glm::length(p - c) - radius); }, "Circle");
     }
     return s;
 }

@@ -27,10 +27,13 @@ TEST_F(CanvasLayoutTest, ScaleFollowsWidthHeightOrTheirLogBlendOnEveryPhoneShape
         float match, scale;
     };
     const Case cases[] = {
-        {1080, 1920, 0.0f, 1.0f},  {540, 960, 0.0f, 0.5f},    {1170, 2532, 0.0f, 1170.0f / 1080.0f},
+        {1080, 1920, 0.0f, 1.0f},
+        {540, 960, 0.0f, 0.5f},
+        {1170, 2532, 0.0f, 1170.0f / 1080.0f},
         {1170, 2532, 1.0f, 2532.0f / 1920.0f},
         // Log blend: the geometric mean of the two ratios at 0.5.
-        {1080, 3840, 0.5f, 1.41421356f}, {1536, 2048, 1.0f, 2048.0f / 1920.0f},
+        {1080, 3840, 0.5f, 1.41421356f},
+        {1536, 2048, 1.0f, 2048.0f / 1920.0f},
     };
     for (const Case& c : cases) {
         canvas->matchWidthOrHeight = c.match;

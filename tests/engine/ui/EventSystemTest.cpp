@@ -14,9 +14,16 @@ using rftest::UIFixture;
 
 namespace {
 // Writes every pointer event it gets as "<object>:<event>".
-class Recorder : public Component, public IPointerEnterHandler, public IPointerExitHandler,
-                 public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-                 public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
+class Recorder : public Component,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler,
+                 public IScrollHandler {
 public:
     explicit Recorder(Journal& j) : m_J(j) {}
     void OnPointerEnter(PointerEventData&) override { Add("enter"); }
@@ -137,8 +144,7 @@ TEST_F(EventSystemTest, EnterAndExitFollowThePointerAlongTheHierarchy) {
     // Moving onto the child enters it without leaving the panel it lies in.
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"Panel:enter", "Child:enter"}));
     MoveTo(outside);
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"Panel:enter", "Child:enter", "Child:exit", "Panel:exit"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Panel:enter", "Child:enter", "Child:exit", "Panel:exit"}));
 }
 
 TEST_F(EventSystemTest, GroupsThatDoNotBlockInputAndMasksLetThePointerThroughToWhatIsBehind) {

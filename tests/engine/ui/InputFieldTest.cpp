@@ -42,8 +42,8 @@ TEST_F(InputFieldTest, NumbersOnlyFieldsKeepDigitsAndOneSignOrPoint) {
     };
     using CT = InputField::ContentType;
     const Case cases[] = {
-        {CT::IntegerNumber, "12a3", "123"},       {CT::IntegerNumber, "-4-5", "-45"},
-        {CT::IntegerNumber, "1.5", "15"},         {CT::IntegerNumber, "٣ 7", "7"},  // only ASCII digits
+        {CT::IntegerNumber, "12a3", "123"},         {CT::IntegerNumber, "-4-5", "-45"},
+        {CT::IntegerNumber, "1.5", "15"},           {CT::IntegerNumber, "٣ 7", "7"},  // only ASCII digits
         {CT::DecimalNumber, "-3.14.15", "-3.1415"}, {CT::DecimalNumber, "..5", ".5"},
         {CT::Standard, "Héllo 1!", "Héllo 1!"},
     };
