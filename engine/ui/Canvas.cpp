@@ -7,6 +7,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
@@ -88,6 +89,11 @@ void Canvas::Visit(Transform& t, const Frame& parent) {
             group->Arrange(local, std::abs(f.scale.x));
     }
     for (Transform* child : t.children()) Visit(*child, f);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    const Input& input = Input::Current();
+    for (Canvas* c : ActiveCanvases()) c->UpdateLayout(input.screenWidth(), input.screenHeight());
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

@@ -45,6 +45,9 @@ public:
     // The elements of the last layout, parents before children.
     const std::vector<UINode>& nodes() const { return m_Nodes; }
 
+    // Lays out every active canvas now for the input layer's screen size (code that reads
+    // rectangles right after changing them).
+    static void ForceUpdateCanvases();
     // Root canvases of the loaded scenes (not nested in another), in drawing order.
     static std::vector<Canvas*> ActiveCanvases();
 

@@ -101,6 +101,9 @@ void EventSystem::Process() {
         m_Click = FindHandler<IPointerClickHandler>(hit);
         m_Press = down ? down : m_Click.Get();
         m_Drag = FindHandler<IDragHandler>(hit);
+        if (m_Drag)
+            ExecuteHierarchy<IInitializePotentialDragHandler>(
+                m_Drag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_Data); });
     } else if (!m_Pressed) {
         m_Captured = false;
     }

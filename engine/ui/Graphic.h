@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/ui/Canvas.h"
 
 namespace rf {
@@ -14,6 +15,8 @@ class Graphic : public Component {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
+    // Alpha blending, or Additive for flashes and glows (a new batch where it switches).
+    BlendMode blend = BlendMode::Alpha;
     // Set by buttons and toggles for their pressed, highlighted and disabled looks.
     glm::vec4 stateTint{1.0f};
     // The colour it is drawn with: its colour times the state tint.

@@ -47,6 +47,12 @@ public:
     // Press and release over the same element with no drag in between.
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    // A press landed on this drag target; a drag may follow (a gliding list stops here).
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
 class IBeginDragHandler {
 public:
     virtual ~IBeginDragHandler() = default;

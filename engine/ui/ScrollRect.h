@@ -20,6 +20,7 @@ class RectTransform;
 //
 // normalizedPosition: 0..1 per axis; x 0 shows the content's left edge, y 0 its bottom.
 class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
@@ -55,6 +56,8 @@ public:
     // How far the content has to move (viewport units) to sit inside its bounds again.
     glm::vec2 OutOfBounds() const;
 
+    // A finger on a gliding view stops it.
+    void OnInitializePotentialDrag(PointerEventData&) override { StopMovement(); }
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;

@@ -10,6 +10,7 @@ void UIMeshBuilder::Clear() {
     m_Batches.clear();
     m_Clipped = false;
     m_Alpha = 1.0f;
+    m_Blend = BlendMode::Alpha;
 }
 
 void UIMeshBuilder::SetState(const UIRect& clip, bool clipped, float alpha) {
@@ -84,8 +85,8 @@ void UIMeshBuilder::Emit(std::vector<Point>& poly, glm::vec4 color, const Textur
         }
         if (poly.size() < 3) return;
     }
-    if (m_Batches.empty() || m_Batches.back().texture != texture)
-        m_Batches.push_back({texture, static_cast<uint32_t>(m_Indices.size()), 0});
+    if (m_Batches.empty() || m_Batches.back().texture != texture || m_Batches.back().blend != m_Blend)
+        m_Batches.push_back({texture, m_Blend, static_cast<uint32_t>(m_Indices.size()), 0});
     const auto base = static_cast<uint32_t>(m_Vertices.size());
     for (const Point& q : poly) {
         Vertex v;

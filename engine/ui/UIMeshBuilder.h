@@ -14,6 +14,7 @@ class Texture;
 // A run of triangles sharing one texture.
 struct UIBatch {
     const Texture* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -29,6 +30,8 @@ public:
     void Clear();
     // Clips what follows to `clip` (when `clipped`), and multiplies colours' alpha by `alpha`.
     void SetState(const UIRect& clip, bool clipped, float alpha);
+    // How what follows blends (Alpha or Additive).
+    void SetBlend(BlendMode blend) { m_Blend = blend; }
 
     // A rectangle of a texture (nullptr: plain colour); uv: u0, v0 (bottom), u1, v1 (top)
     // in the texture's own coordinates.
@@ -63,6 +66,7 @@ private:
     UIRect m_Clip;
     bool m_Clipped = false;
     float m_Alpha = 1.0f;
+    BlendMode m_Blend = BlendMode::Alpha;
     std::vector<Point> m_Scratch, m_Scratch2;
 };
 

@@ -32,6 +32,7 @@ void UIRenderer::Build(int width, int height) {
             for (Graphic* g : graphics) {
                 if (!g->enabled()) continue;
                 m_Builder.SetState(node.clip, node.clipped, node.alpha);
+                m_Builder.SetBlend(g->blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha);
                 g->Populate(m_Builder, node);
                 ++m_Stats.graphics;
             }
@@ -56,7 +57,7 @@ void UIRenderer::DrawOverlay(RenderPipeline& pipeline, int width, int height) {
         call.firstIndex = b.firstIndex;
         call.indexCount = b.indexCount;
         call.shader = ShaderKind::Unlit;
-        call.blend = BlendMode::Alpha;
+        call.blend = b.blend;
         call.depthWrite = false;
         call.cullBack = false;
         call.model = ortho;

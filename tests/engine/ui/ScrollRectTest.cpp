@@ -71,6 +71,19 @@ TEST_F(ScrollRectTest, AFlickGlidesOnAfterReleaseAndSlowsToAStop) {
     EXPECT_EQ(scroll->velocity().y, 0.0f);
     EXPECT_LE(ContentY(), 1500.0f + 0.01f) << "within the content's range";
 
+    // A finger on a gliding list stops it at once.
+    scroll->SetVerticalNormalizedPosition(0.8f);
+    Drag(start, {0, 200}, 4);
+    ASSERT_GT(scroll->velocity().y, 100.0f);
+    pointer().PointerDown(start);
+    Frames(1);
+    EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f));
+    const float held = ContentY();
+    Frames(5);
+    EXPECT_NEAR(ContentY(), held, 1e-3f);
+    pointer().PointerUp();
+    Frames(1);
+
     // Without inertia it stops where it was let go.
     scroll->inertia = false;
     scroll->SetVerticalNormalizedPosition(0.5f);

@@ -149,6 +149,12 @@ TEST_F(UIRendererTest, AScreenOfWidgetsDrawsInOneBatchAfterTheScene) {
     photo->GetComponent<Image>()->sprite = Sprite::Create(Texture::Solid(1024, 1024, glm::vec4(1.0f)));
     Frames(1);
     EXPECT_EQ(ui->stats().batches, 2);
+    // An additive flash over a row is a batch of its own, and the rows after it another.
+    GameObject* flash = Box("Flash", {0, 0}, {300, 40}, GameObject::Find("Canvas/Row3"));
+    flash->GetComponent<Image>()->blend = BlendMode::Additive;
+    Frames(1);
+    EXPECT_EQ(ui->stats().batches, 4);
+    EXPECT_EQ(device.draws()[device.draws().size() - 3].blend, BlendMode::Additive);
     // A hidden group draws nothing.
     canvasObject->AddComponent<CanvasGroup>()->alpha = 0.0f;
     Frames(1);
