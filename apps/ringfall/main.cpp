@@ -16,6 +16,9 @@
 #include "content/PreloadScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
+// UI: the widget gallery scene and the UI's drawing pass.
+#include "content/UIGallery.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Screenshot.h"
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
     content::RegisterRenderDemo(engine);
     LevelLog levelLog;
     levelLog.Attach(engine);
+    content::RegisterUIGallery(engine);  // UI
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -224,6 +228,7 @@ int main(int argc, char** argv) {
     rf::NullGraphicsDevice nullDevice;
     rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
     pipeline.Attach(engine);
+    rf::UIRenderer uiRenderer(pipeline);  // UI: canvases draw over the scene
     bool shotFailed = false;
     auto screenshot = [&] {
         if (opts.screenshotPath.empty()) return;
