@@ -19,6 +19,10 @@ struct RunnerOptions {
     uint64_t seed = 0;
     bool quiet = false;
     bool help = false;
+    // Autoplay and the level log.
+    bool autoplay = false;
+    std::optional<int> levels;  // stop after N finished levels
+    float botSkill = 0.85f;     // 0..1
 };
 
 // Parses the arguments; on a bad argument returns nothing and sets `error`.

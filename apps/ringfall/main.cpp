@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/ringfall/RunnerOptions.h"
+// Autoplay and the report's level log.
+#include "apps/ringfall/Autoplay.h"
 #include "content/GameScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {
     // A counted run without --headless plays the scripted demo in the window, as it did
     // before there was one (repeatable runs and pictures of the game scene).
     if (window && opts.frames) demo = true;
-    if (window) {
+    if (opts.autoplay) demo = false;  // the bot plays instead of the script
+    if (window && !opts.autoplay) {
         auto input = std::make_unique<rf::SdlInputSource>();
         window->SetInputSource(input.get());
         engine.input().SetSource(std::move(input));
@@ -188,6 +191,8 @@ int main(int argc, char** argv) {
         shotFailed = !rf::Screenshot::Capture(pipeline.device(), opts.screenshotPath);
     };
 
+    AutoplaySession autoplay(engine, opts);
+
     const auto wallStart = std::chrono::steady_clock::now();
     constexpr float kFrame = 1.0f / 60.0f;
     int frames = 0;
@@ -199,7 +204,7 @@ int main(int argc, char** argv) {
         frames = rf::GameLoop(engine, *window, pipeline).Run(
             loop, [&] { if (demo) RunDemoStep(engine); }, screenshot);
     } else {
-        frames = opts.frames.value_or(600);
+        frames = AutoplaySession::FrameBudget(opts);
         for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
             if (demo) RunDemoStep(engine);
             engine.RunFrame(kFrame);
@@ -209,6 +214,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     auto report = Report(engine, wall);
+    autoplay.AddToReport(report);
     report["render"] = {{"backend", window ? "gl" : "null"},
                         {"width", pipeline.width()},
                         {"height", pipeline.height()},
