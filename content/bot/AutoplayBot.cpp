@@ -159,6 +159,7 @@ void AutoplayBot::Play() {
     if (!fsm || fsm->CurrentPhase != GamePhase::GAME || !ball || !base || !ball->isActive || !ball->isGameStarted) {
         Release();
         m_PreviousTurn.reset();
+        m_LastBallY.reset();
         return;
     }
     if (base != m_Tower) {
@@ -199,6 +200,16 @@ void AutoplayBot::Play() {
         return;
     }
     Seen& nextSeen = Remember(*below[0]);
+    // A bounce shows the player where the ball really came down: the slip shrinks.
+    if (m_LastBallY) {
+        if (bp.y < *m_LastBallY) {
+            m_Falling = true;
+        } else if (bp.y > *m_LastBallY && m_Falling) {
+            m_Falling = false;
+            nextSeen.aimError *= 0.4f;
+        }
+    }
+    m_LastBallY = bp.y;
     const Seen* afterSeen = below[1] ? &Remember(*below[1]) : nullptr;
     if (!Ready(nextSeen)) {
         // Not reacted yet: the finger does nothing.

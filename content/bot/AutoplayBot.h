@@ -94,6 +94,8 @@ private:
     const Base* m_Tower = nullptr;  // the tower the memory below belongs to
     std::vector<Seen> m_Seen;
     std::optional<float> m_PreviousTurn;
+    std::optional<float> m_LastBallY;
+    bool m_Falling = false;
 };
 
 }  // namespace content
