@@ -51,11 +51,12 @@ struct Field {
         return static_cast<size_t>(std::clamp(static_cast<int>(WrapDegrees(angle)), 0, kBins - 1));
     }
 
-    // The ball covers [angle - w, angle + w]; a bin counts when its centre is within w + 0.5
-    // of the ball's centre, so a partly covered degree is taken as touched.
+    // The ball covers [angle - w, angle + w]. A bin stands for a whole degree whose piece may
+    // start anywhere inside it, so a bin counts as touched when its centre is within w + 1
+    // of the ball's centre: the ball is only called through a gap with that much room.
     Surface Classify(float angle, float w) const {
         const size_t b = Bin(angle);
-        const float reach = w + 0.5f;
+        const float reach = w + 1.0f;
         if (danger[b] <= reach) return Surface::Danger;
         if (goal[b] <= reach) return Surface::Goal;
         if (blocked[b] > reach) return Surface::Gap;

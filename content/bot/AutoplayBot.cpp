@@ -206,6 +206,9 @@ void AutoplayBot::Play() {
             m_Falling = true;
         } else if (bp.y > *m_LastBallY && m_Falling) {
             m_Falling = false;
+            // It bounced where the player aimed without a slip: the ball is wider than
+            // they judged. A slip they only shrink.
+            if (nextSeen.aimedThrough && std::fabs(nextSeen.aimError) < 1.0f) nextSeen.widen += 2.0f;
             nextSeen.aimError *= 0.4f;
         }
     }
@@ -232,10 +235,17 @@ void AutoplayBot::Play() {
     request.next = &next;
     request.after = after ? &*after : nullptr;
     request.ballAngle = ballAngle;
-    request.halfWidth = halfWidth;
+    request.halfWidth = halfWidth + nextSeen.widen;
     request.previousTurn = m_PreviousTurn;
-    const Aim aim = PlanAim(request);
+    Aim aim = PlanAim(request);
+    if (nextSeen.widen > 0.0f && aim.lands != Surface::Gap && aim.lands != Surface::Goal) {
+        // Judged that wide no gap is left: the widest gap is still worth the try.
+        request.halfWidth = halfWidth;
+        const Aim plain = PlanAim(request);
+        if (plain.lands == Surface::Gap) aim = plain;
+    }
     m_PreviousTurn = aim.turn;
+    nextSeen.aimedThrough = aim.lands == Surface::Gap;
 
     float target = aim.turn + nextSeen.aimError;
     // A careful player sees that the slip would land the ball on danger, and corrects it.

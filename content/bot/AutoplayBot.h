@@ -57,9 +57,11 @@ private:
     // What the bot remembers of a layer it has seen.
     struct Seen {
         rf::Ref<rf::GameObject> layer;
-        uint64_t readyAt = 0;   // frame from which it reacts to it
-        float aimError = 0.0f;  // degrees its aim is off for this layer
-        bool careful = false;   // it notices when that error would land it on danger
+        uint64_t readyAt = 0;       // frame from which it reacts to it
+        float aimError = 0.0f;      // degrees its aim is off for this layer
+        bool careful = false;       // it notices when that error would land it on danger
+        bool aimedThrough = false;  // its last aim was a gap of this layer
+        float widen = 0.0f;         // degrees it adds to the ball after bouncing where it aimed through
     };
 
     void Screens();
