@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/BallContent.h"
 #include "content/ButtonBinding.h"
+#include "content/PreloadScene.h"
 #include "content/TowerContent.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -16,8 +18,13 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TorvoAdsManager.h"
 #include "game/ads/TorvoAnalyticsManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
+#include "game/features/challenges/ChallengeManager.h"
+#include "game/flow/TaskManager.h"
 #include "game/features/chests/ChestPanelView.h"
 #include "game/features/trophyroad/TrophiesRoadManager.h"
+#include "game/flow/CheckAndStartCorrectScene.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PoolManager.h"
@@ -103,6 +110,8 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     const json views = data.value("views", json::object());
 
     rf::GameObject* managers = scene.CreateObject("Managers");
+    // Back to the start-up when the scene was opened without it.
+    managers->AddComponent<CheckAndStartCorrectScene>();
     managers->AddComponent<TorvoAnalyticsManager>();
     auto* ads = managers->AddComponent<TorvoAdsManager>();
     const json adsData = data.value("ads", json::object());
@@ -123,7 +132,7 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
     scene.CreateObject("BonusMode")->AddComponent<BonusModeManager>();
     rf::GameObject* ball = scene.CreateObject("Ball");
-    ball->AddComponent<mc>();
+    mc* ballController = ball->AddComponent<mc>();
     const json ballData = data.value("ball", json::object());
     ball->transform().SetPosition(ReadVec3(ballData.value("position", json()), {0.0f, 10.0f, -3.75f}));
     rf::GameObject* camera = scene.CreateObject("Main Camera");
@@ -148,6 +157,11 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     auto* failure = AddView<FailureView>(*canvas, "FailureView", views);
     failure->m_RestartButton = AddButton(failure->gameObject(), "RestartButton", "RESTART", {0, -400});
 
+    // The ball's body, effects, HUD texts and popups; the world's gravity before any level
+    // task changes it.
+    SetUpBall(*ball, *ballController, *canvas, ballData);
+    rf::Physics::gravity = ReadVec3(data.value("physics", json::object()).value("gravity", json()), {0.0f, -140.0f, 0.0f});
+
     rf::GameObject* chestPanel = rf::GameObject::Create("ChestPanel", &canvas->transform());
     chestPanel->AddComponent<ChestPanelView>();
 
@@ -167,11 +181,20 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
 }
 
 void RegisterGame(rf::Engine& engine) {
+    // The start-up scene comes first: build index 0 is where a relaunch goes.
+    engine.scenes().RegisterScene(kPreloadScene, BuildPreloadScene);
     // The tower's data is read once; every load of the game scene builds from it.
     auto towerData = std::make_shared<const TowerData>(LoadTowerData());
     for (const auto& [name, layer] : towerData->layers) {
         engine.resources().RegisterTemplate("tower/" + name, MakeLayerTemplate(towerData, name));
     }
+    // The run-long managers the ball reports to.
+    engine.resources().RegisterTemplate("TaskManager", rf::Template{"TaskManager", [](rf::GameObject& root) {
+                                            root.AddComponent<TaskManager>();
+                                        }});
+    engine.resources().RegisterTemplate("ChallengeManager", rf::Template{"ChallengeManager", [](rf::GameObject& root) {
+                                            root.AddComponent<ChallengeManager>();
+                                        }});
     engine.scenes().RegisterScene(kGameScene, [towerData](rf::Scene& scene) { BuildGameScene(scene, towerData); });
 }
 

@@ -517,3 +517,6 @@ bool Gravlin::IsGdprSettingsShown() {
     Touch("IsGdprSettingsShown");
     return Self().session.gdprShown;
 }
+
+// The start-up guard's question.
+bool Gravlin::IsInitialized() { return Self().initialized; }

@@ -33,6 +33,9 @@ public:
     static void Init(const GravlinOptions& options);
     // Ends the run: closes any ad or consent screen and delivers every pending callback.
     static void Shutdown();
+    // Whether Init ran and no Shutdown since: the SDK's runtime is up (the game scene's
+    // start-up guard asks).
+    static bool IsInitialized();
     // Once per frame: advances simulated ads by real seconds and runs pending callbacks.
     static void Update(float realDeltaSeconds);
 

@@ -29,6 +29,8 @@ const char* RunnerUsage() {
            "  --autoplay         the built-in player plays through the input layer\n"
            "  --bot-skill S      the built-in player's skill, 0 to 1 (default 0.85)\n"
            "  --levels N         stop after N finished (won or failed) levels\n"
+           "  --config-uri P     primary download pattern of the config ({0} bucket, {1} version)\n"
+           "  --config-fallback-uri P  fallback download pattern of the config\n"
            "  --quiet            keep the log off the terminal\n"
            "  --help             this text\n";
 }
@@ -104,6 +106,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.botSkill = skill;
+        } else if (a == "--config-uri") {
+            if (!value(o.configUri)) return std::nullopt;
+        } else if (a == "--config-fallback-uri") {
+            if (!value(o.configFallbackUri)) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

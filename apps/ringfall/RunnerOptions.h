@@ -23,6 +23,10 @@ struct RunnerOptions {
     bool autoplay = false;
     std::optional<int> levels;  // stop after N finished levels
     float botSkill = 0.85f;     // 0..1
+    // Download patterns of the remote configuration ({0} bucket, {1} version); "" keeps
+    // RINGFALL_CONFIG_URI / RINGFALL_CONFIG_FALLBACK_URI or the shipped settings record.
+    std::string configUri;
+    std::string configFallbackUri;
 };
 
 // Parses the arguments; on a bad argument returns nothing and sets `error`.

@@ -15,6 +15,7 @@
 // Autoplay and the report's level log.
 #include "apps/ringfall/Autoplay.h"
 #include "content/GameScene.h"
+#include "content/PreloadScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
 #include "engine/input/SdlInputSource.h"
@@ -28,7 +29,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpClient.h"
 #include "engine/storage/SqliteSettingsStore.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/ConfigUtils.h"
 #include "engine/ui/Button.h"
 #include "game/flow/FSMManager.h"
 #include "game/flow/GameManager.h"
@@ -69,6 +73,7 @@ nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
     FSMManager* fsm = FSMManager::Instance();
     r["phase"] = fsm ? GamePhaseName(fsm->CurrentPhase) : "NONE";
     r["cohort"] = Gravlin::GetPlayerCohort();
+    r["config"] = {{"initialised", ConfigManager::Initialised()}, {"version", ConfigManager::Version()}};
     auto events = nlohmann::ordered_json::array();
     for (const TrackedEvent& e : Gravlin::TrackedEvents()) {
         events.push_back({{"name", e.name}, {"params", e.params.ToJson()}});
@@ -149,10 +154,21 @@ int main(int argc, char** argv) {
     Gravlin::Init(sdk);
     engine.AddHook(rf::FramePhase::AfterRoutines, [](float dt) { Gravlin::Update(dt); });
 
+    // Downloads; their time-outs count wall time, since headless frames outrun the clock.
+    rf::HttpClient http(engine);
+    http.SetClock([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
+    // RINGFALL_NETWORK=loopback keeps a run on this machine (the test suite sets it).
+    if (const char* net = std::getenv("RINGFALL_NETWORK"); net && std::string(net) == "loopback") {
+        http.SetLoopbackOnly(true);
+    }
+    ConfigUtils::SetUriOverrides(opts.configUri, opts.configFallbackUri);
+
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
-    const std::string scene = opts.scene.empty() ? content::kGameScene : opts.scene;
+    const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
         std::fprintf(stderr, "ringfall: there is no scene named \"%s\"\n", scene.c_str());
         Gravlin::Shutdown();
@@ -207,6 +223,8 @@ int main(int argc, char** argv) {
         frames = AutoplaySession::FrameBudget(opts);
         for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
             if (demo) RunDemoStep(engine);
+            // While downloads run, a frame lasts at most its real 1/60 s, so the network keeps pace.
+            http.WaitForActivity(16);
             engine.RunFrame(kFrame);
         }
         screenshot();

@@ -1,7 +1,6 @@
 #include "content/bot/LevelRecorder.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "game/flow/FSMManager.h"
 #include "game/tower/Base.h"
 #include "game/tower/mc.h"
@@ -16,6 +15,7 @@ std::string ReportKind(const std::string& towerKind) {
 
 LevelRecorder::LevelRecorder(rf::Engine& engine) : m_Engine(engine) {
     m_PhaseSub = FSMManager::onGamePhaseChanged.Add([this](GamePhase from, GamePhase to) { OnPhase(from, to); });
+    m_EndSub = mc::OnLevelEnded.Add([this](const mc::LevelSummary& s) { OnLevelEnded(s); });
     m_Hook = m_Engine.AddHook(rf::FramePhase::EndOfFrame, [this](float) { Sample(); });
 }
 
@@ -38,18 +38,14 @@ void LevelRecorder::OnPhase(GamePhase, GamePhase to) {
             m_Levels.push_back(r);
             m_Open = true;
             m_StartFrame = frame;
-            m_LastY.reset();
-            m_Falling = false;
             break;
         }
         case GamePhase::SUCCESS:
         case GamePhase::FAILURE: {
             LevelRecord* r = Open();
             if (!r) break;
-            if (r->outcome == "unfinished") ++m_Finished;
-            r->outcome = to == GamePhase::SUCCESS ? "win" : "fail";
+            Finish(*r, to == GamePhase::SUCCESS ? "win" : "fail");
             r->score = mc::score;
-            r->frames = frame - m_StartFrame;
             break;
         }
         case GamePhase::END:
@@ -62,33 +58,35 @@ void LevelRecorder::OnPhase(GamePhase, GamePhase to) {
     }
 }
 
+void LevelRecorder::Finish(LevelRecord& r, const std::string& outcome) {
+    if (r.outcome == "unfinished") ++m_Finished;
+    r.outcome = outcome;
+    r.frames = m_Engine.clock().frameCount - m_StartFrame;
+}
+
+void LevelRecorder::OnLevelEnded(const mc::LevelSummary& s) {
+    LevelRecord* r = Open();
+    if (!r) return;
+    // A bonus round ends here without an outcome phase; otherwise the phase came first.
+    if (r->outcome == "unfinished") Finish(*r, s.outcome == mc::Outcome::Win ? "win" : "fail");
+    Take(*r, s);
+}
+
+void LevelRecorder::Take(LevelRecord& r, const mc::LevelSummary& s) {
+    r.score = s.score;
+    r.layersPassed = s.layersPassed;
+    r.bounces = s.bounces;
+    r.streak = s.streak;
+    r.fever = s.fever;
+    r.shield = s.shield;
+    r.boost = s.boost;
+}
+
 void LevelRecorder::Sample() {
     LevelRecord* r = Open();
     if (!r || r->outcome != "unfinished") return;
     r->frames = m_Engine.clock().frameCount - m_StartFrame;
-    r->score = mc::score;
-    const mc* ball = mc::Instance();
-    const Base* base = Base::Instance();
-    if (!ball || !base) return;
-    // The layers above the ball are the ones it has passed; the goal is never passed.
-    const float y = ball->transform().position().y;
-    int passed = 0;
-    for (size_t i = 0; i + 1 < base->platforms.size(); ++i) {
-        if (const rf::GameObject* layer = base->platforms[i].Get(); layer && layer->transform().position().y > y) {
-            ++passed;
-        }
-    }
-    r->layersPassed = std::max(r->layersPassed, passed);
-    // A bounce is the turn from falling to rising.
-    if (m_LastY) {
-        if (y < *m_LastY) {
-            m_Falling = true;
-        } else if (y > *m_LastY && m_Falling) {
-            m_Falling = false;
-            ++r->bounces;
-        }
-    }
-    m_LastY = y;
+    if (const mc* ball = mc::Instance()) Take(*r, ball->Summary(mc::Outcome::Fail));
 }
 
 nlohmann::ordered_json LevelRecorder::ToJson() const {

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "game/flow/GamePhase.h"
+#include "game/tower/mc.h"
 
 namespace rf {
 class Engine;
@@ -26,10 +26,11 @@ struct LevelRecord {
     bool streak = false, fever = false, shield = false, boost = false;
 };
 
-// Watches the game's phases and the ball and keeps a record of every level played: a level
-// starts when play starts (phase GAME) and finishes at its first win or fail; a later
-// outcome in the same level (a level task judged failed at the goal, a revived run) replaces
-// it. Must not outlive the engine.
+// Watches the game's phases and the ball's level events and keeps a record of every level
+// played: a level starts when play starts (phase GAME) and finishes at its first win or fail
+// (the outcome phase, or the ball's end of a bonus round); a later outcome in the same level
+// (a level task judged failed at the goal, a revived run) replaces it. The counts are the
+// ball's. Must not outlive the engine.
 class LevelRecorder {
 public:
     explicit LevelRecorder(rf::Engine& engine);
@@ -45,18 +46,20 @@ public:
 
 private:
     void OnPhase(GamePhase from, GamePhase to);
+    void OnLevelEnded(const mc::LevelSummary& summary);
+    void Finish(LevelRecord& record, const std::string& outcome);
+    // The ball's counts so far.
+    static void Take(LevelRecord& record, const mc::LevelSummary& summary);
     void Sample();
     LevelRecord* Open();
 
     rf::Engine& m_Engine;
-    rf::Subscription m_PhaseSub;
+    rf::Subscription m_PhaseSub, m_EndSub;
     int m_Hook = 0;
     std::vector<LevelRecord> m_Levels;
     bool m_Open = false;  // the last record is the level being played
     uint64_t m_StartFrame = 0;
     int m_Finished = 0;
-    std::optional<float> m_LastY;
-    bool m_Falling = false;
 };
 
 // The report's name for a tower kind of the tower controller ("bonusRainbow" → "bonus").

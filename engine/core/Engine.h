@@ -33,7 +33,7 @@ struct EngineOptions {
 enum class FramePhase {
     AfterInput,     // before Start and Update
     AfterRoutines,  // with routines and timers
-    PhysicsStep,    // once per fixed step, after FixedUpdate; argument: the fixed step
+    PhysicsStep,    // once per fixed step, after FixedUpdate and the physics world; argument: the fixed step
     Render,         // after destruction
     EndOfFrame,     // last
 };

@@ -23,6 +23,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
+    ++m_LocalVersion;
     MarkDirty();
 }
 
@@ -71,6 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     m_Dirty = false;
+    ++m_LocalVersion;
     MarkDirty();
     m_Owner.RefreshActiveInHierarchy(m_Parent ? m_Parent->m_Owner.activeInHierarchy() : true);
 }
@@ -110,14 +112,17 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     m_LocalPosition = p;
+    ++m_LocalVersion;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     m_LocalRotation = glm::normalize(q);
+    ++m_LocalVersion;
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     m_LocalScale = s;
+    ++m_LocalVersion;
     MarkDirty();
 }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(m_LocalRotation); }

@@ -84,6 +84,9 @@ public:
     // Changes whenever the world pose may have changed since it was last read, so caches
     // (the physics world's collider poses) can skip transforms that did not move.
     uint32_t version() const { return m_Version; }
+    // Changes when this transform's own local pose or parent changes (not when an ancestor
+    // moves), so a cache can tell "the whole tower turned" from "this piece moved".
+    uint32_t localVersion() const { return m_LocalVersion; }
 
 private:
     friend class GameObject;
@@ -101,6 +104,7 @@ private:
     mutable glm::mat4 m_World{1.0f};
     mutable bool m_Dirty = true;
     uint32_t m_Version = 0;
+    uint32_t m_LocalVersion = 0;
 };
 
 }  // namespace rf

@@ -18,17 +18,17 @@ namespace {
 
 const std::map<std::string, std::string>& Languages() {
     static const std::map<std::string, std::string> names = {
-        {"af", "afrikaans"},  {"ar", "arabic"},     {"eu", "basque"},     {"be", "belarusian"},
-        {"bg", "bulgarian"},  {"ca", "catalan"},    {"zh", "chinese"},    {"cs", "czech"},
-        {"da", "danish"},     {"nl", "dutch"},      {"en", "english"},    {"et", "estonian"},
-        {"fo", "faroese"},    {"fi", "finnish"},    {"fr", "french"},     {"de", "german"},
-        {"el", "greek"},      {"he", "hebrew"},     {"hu", "hungarian"},  {"is", "icelandic"},
-        {"id", "indonesian"}, {"it", "italian"},    {"ja", "japanese"},   {"ko", "korean"},
-        {"lv", "latvian"},    {"lt", "lithuanian"}, {"nb", "norwegian"},  {"nn", "norwegian"},
-        {"no", "norwegian"},  {"pl", "polish"},     {"pt", "portuguese"}, {"ro", "romanian"},
+        {"af", "afrikaans"},  {"ar", "arabic"},        {"eu", "basque"},        {"be", "belarusian"},
+        {"bg", "bulgarian"},  {"ca", "catalan"},       {"zh", "chinese"},       {"cs", "czech"},
+        {"da", "danish"},     {"nl", "dutch"},         {"en", "english"},       {"et", "estonian"},
+        {"fo", "faroese"},    {"fi", "finnish"},       {"fr", "french"},        {"de", "german"},
+        {"el", "greek"},      {"he", "hebrew"},        {"hu", "hungarian"},     {"is", "icelandic"},
+        {"id", "indonesian"}, {"it", "italian"},       {"ja", "japanese"},      {"ko", "korean"},
+        {"lv", "latvian"},    {"lt", "lithuanian"},    {"nb", "norwegian"},     {"nn", "norwegian"},
+        {"no", "norwegian"},  {"pl", "polish"},        {"pt", "portuguese"},    {"ro", "romanian"},
         {"ru", "russian"},    {"sr", "serbocroatian"}, {"hr", "serbocroatian"}, {"sk", "slovak"},
-        {"sl", "slovenian"},  {"es", "spanish"},    {"sv", "swedish"},    {"th", "thai"},
-        {"tr", "turkish"},    {"uk", "ukrainian"},  {"vi", "vietnamese"}, {"hi", "hindi"},
+        {"sl", "slovenian"},  {"es", "spanish"},       {"sv", "swedish"},       {"th", "thai"},
+        {"tr", "turkish"},    {"uk", "ukrainian"},     {"vi", "vietnamese"},    {"hi", "hindi"},
         {"ms", "malay"},      {"fa", "persian"},
     };
     return names;
@@ -81,7 +81,9 @@ std::string Device::PlatformName() {
 #endif
 }
 
-std::time_t Device::Now() { return s_Now ? *s_Now : std::time(nullptr); }
+std::time_t Device::Now() {
+    return s_Now ? *s_Now : std::time(nullptr);
+}
 
 double Device::UtcOffsetHours() {
     if (s_UtcOffset) return *s_UtcOffset;

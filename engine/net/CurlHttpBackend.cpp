@@ -156,4 +156,9 @@ void CurlHttpBackend::Poll(const std::function<void(uint64_t, HttpResponse&&)>& 
     }
 }
 
+void CurlHttpBackend::Wait(int maxMilliseconds) {
+    if (m_Transfers.empty() || maxMilliseconds <= 0) return;
+    curl_multi_poll(static_cast<CURLM*>(m_Multi), nullptr, 0, maxMilliseconds, nullptr);
+}
+
 }  // namespace rf

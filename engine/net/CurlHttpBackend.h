@@ -19,6 +19,7 @@ public:
     void Start(uint64_t id, const HttpRequestSpec& spec) override;
     void Abort(uint64_t id) override;
     void Poll(const std::function<void(uint64_t id, HttpResponse&& response)>& finished) override;
+    void Wait(int maxMilliseconds) override;
     size_t ActiveCount() const override { return m_Transfers.size(); }
 
     struct Transfer;  // one easy handle and what it gathered (internal)

@@ -17,6 +17,9 @@ public:
     virtual void Abort(uint64_t id) = 0;
     // Advances every transfer without blocking and reports each one that ended.
     virtual void Poll(const std::function<void(uint64_t id, HttpResponse&& response)>& finished) = 0;
+    // Blocks until a transfer has something to do or `maxMilliseconds` passed (the headless
+    // runner paces its frames with it while downloads run).
+    virtual void Wait(int maxMilliseconds) = 0;
     // Transfers started and not yet reported or aborted.
     virtual size_t ActiveCount() const = 0;
 };

@@ -18,7 +18,7 @@ struct HttpRequestSpec {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // sent in order
     std::string body;                                          // PUT and POST only
-    float timeoutSeconds = 0.0f;  // whole transfer, real seconds on the client's clock; 0 = none
+    float timeoutSeconds = 0.0f;                // whole transfer, real seconds on the client's clock; 0 = none
     size_t maxBodyBytes = 10u * 1024u * 1024u;  // a larger answer fails with a clear error
     int maxRedirects = 5;                       // 0 = do not follow redirects
 };

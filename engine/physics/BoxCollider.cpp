@@ -4,7 +4,7 @@
 
 namespace rf {
 
-Collider::Sample BoxCollider::ClosestPoint(const glm::vec3& p) const {
+Collider::Sample BoxCollider::Closest(const glm::vec3& p) const {
     const glm::vec3 q = m_InverseRotation * (p - m_Position) - m_ScaledCenter;
     const glm::vec3& h = m_HalfExtents;
     const glm::vec3 clamped = glm::clamp(q, -h, h);
@@ -42,15 +42,14 @@ bool BoxCollider::ShapeChanged() const {
     return true;
 }
 
-void BoxCollider::Rebuild() const {
+void BoxCollider::RebuildShape() const {
+    m_LocalCenter = center;
+    m_LocalHalf = glm::abs(size) * 0.5f;
+}
+
+void BoxCollider::RebuildPose() const {
     m_ScaledCenter = center * m_Scale;
     m_HalfExtents = glm::abs(size * m_Scale) * 0.5f;
-    // World box of a rotated box: centre plus the absolute rotation applied to the extents.
-    const glm::mat3 r = glm::mat3_cast(m_Rotation);
-    glm::vec3 extents(0.0f);
-    for (int col = 0; col < 3; ++col) extents += glm::abs(r[col]) * m_HalfExtents[col];
-    const glm::vec3 c = m_Position + m_Rotation * m_ScaledCenter;
-    m_Bounds = {c - extents, c + extents};
 }
 
 }  // namespace rf

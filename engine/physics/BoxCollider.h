@@ -10,11 +10,11 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
-    Sample ClosestPoint(const glm::vec3& p) const override;
-
 protected:
+    Sample Closest(const glm::vec3& p) const override;
     bool ShapeChanged() const override;
-    void Rebuild() const override;
+    void RebuildShape() const override;
+    void RebuildPose() const override;
 
 private:
     mutable glm::vec3 m_SeenCenter{0.0f};

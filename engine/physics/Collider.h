@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
@@ -31,30 +30,57 @@ public:
     Bounds bounds() const;
     const std::string& tag() const { return gameObject().tag(); }
 
-    // The shape's answer to "where is your surface nearest to p" at the cached pose:
-    // `distance` is signed (negative inside), `normal` points out of the shape.
+    // The shape's answer to "where is your surface nearest to p" at the object's current
+    // pose: `distance` is signed (negative inside), `normal` points out of the shape.
     struct Sample {
         float distance = 0.0f;
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f, 1.0f, 0.0f};
     };
-    virtual Sample ClosestPoint(const glm::vec3& p) const = 0;
+    Sample ClosestPoint(const glm::vec3& p) const {
+        SyncPose();
+        EnsurePose();
+        return Closest(p);
+    }
 
-    // Refreshes the cached world pose and shape data when the transform moved or a shape
-    // field changed since the last call; returns whether anything changed.
+    // ClosestPoint without the check for a moved transform, for the physics world's inner
+    // loops. Warning: only valid right after SyncPose.
+    Sample ClosestSynced(const glm::vec3& p) const {
+        EnsurePose();
+        return Closest(p);
+    }
+
+    // Refreshes the cached world box when the transform moved or a shape field changed
+    // since the last call; returns whether anything changed. (The rest of the pose the
+    // shape tests need is derived later, only for colliders something comes near.)
     bool SyncPose() const;
 
 protected:
+    // Join and leave the world; a class derived from a collider must call these.
     void OnEnable() override;
     void OnDisable() override;
 
     // Whether the shape fields differ from those the cached data was built from (and
     // remembers the new ones).
     virtual bool ShapeChanged() const = 0;
-    // Rebuilds the shape's derived data and m_Bounds from the cached pose.
-    virtual void Rebuild() const = 0;
+    // Rebuilds what depends on the shape fields only (m_LocalCenter, m_LocalHalf, ...).
+    virtual void RebuildShape() const = 0;
+    // Rebuilds what depends on the pose (scaled sizes, world centre) from m_Position,
+    // m_Rotation and m_Scale.
+    virtual void RebuildPose() const = 0;
+    // The world box for the object matrix `m`; by default the local box carried through m.
+    virtual Bounds WorldBox(const glm::mat4& m) const;
+    // ClosestPoint at the cached pose (EnsurePose has run).
+    virtual Sample Closest(const glm::vec3& p) const = 0;
+    // Derives position, rotation and scale from the cached matrix if it changed.
+    void EnsurePose() const {
+        if (m_PoseStale) DerivePose();
+    }
 
-    // World pose of the object, as of the last SyncPose: origin, rotation, and the
+    // The shape's box in the object's local (unscaled) space.
+    mutable glm::vec3 m_LocalCenter{0.0f};
+    mutable glm::vec3 m_LocalHalf{0.0f};
+    // World pose of the object, as of the last EnsurePose: origin, rotation, and the
     // absolute scale along the object's own axes.
     mutable glm::vec3 m_Position{0.0f};
     mutable glm::quat m_Rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -64,8 +90,12 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    void DerivePose() const;
+
+    mutable glm::mat4 m_Matrix{1.0f};
     mutable uint32_t m_SeenVersion = 0;
     mutable bool m_PoseValid = false;
+    mutable bool m_PoseStale = true;
     int m_Slot = -1;              // index in the world's table while registered
     Rigidbody* m_Body = nullptr;  // resolved attachment
     PhysicsWorld* m_World = nullptr;

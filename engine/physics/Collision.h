@@ -1,13 +1,13 @@
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace rf {
 
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // What a component learns about a solid contact (OnCollisionEnter/Exit). Everything is
 // seen from the receiver: `collider` is the other side, `thisCollider` the receiver's own.
@@ -17,6 +17,7 @@ struct Collision {
     Collider* collider = nullptr;      // the other collider
     Collider* thisCollider = nullptr;  // the receiver's collider of this touch
     GameObject* gameObject = nullptr;  // the other collider's object
+    Transform* transform = nullptr;    // that object's transform
     Rigidbody* rigidbody = nullptr;    // the other side's body, nullptr when static
     std::string tag;                   // the other collider's tag (its object's tag)
     glm::vec3 point{0.0f};             // contact point in world space

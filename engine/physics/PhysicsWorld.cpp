@@ -21,8 +21,8 @@ namespace {
 constexpr float kTolerance = 1e-3f;  // a sweep stops this close to a surface
 constexpr float kSkinWalk = 0.01f;   // step along a surface the sphere grazes or leaves
 constexpr int kMaxIterations = 512;
-constexpr int kMaxSlides = 4;      // impacts resolved per body and step
-constexpr int kMaxCellSpan = 64;   // taller colliders go to the always-checked list
+constexpr int kMaxSlides = 4;     // impacts resolved per body and step
+constexpr int kMaxCellSpan = 64;  // taller colliders go to the always-checked list
 constexpr int kMaxCells = 1 << 16;
 
 enum class SweepMode {
@@ -44,7 +44,7 @@ bool Sweep(const Collider& c, const glm::vec3& c0, const glm::vec3& d, float r, 
     const float len = glm::length(d);
     float t = 0.0f;
     for (int i = 0; i < kMaxIterations; ++i) {
-        const Collider::Sample s = c.ClosestPoint(c0 + d * t);
+        const Collider::Sample s = c.ClosestSynced(c0 + d * t);
         const float gap = s.distance - r;
         if (gap <= kTolerance) {
             bool hit = true;
@@ -82,14 +82,16 @@ Bounds PathBox(const glm::vec3& c0, const glm::vec3& d, float r) {
     return b;
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Distance the sphere must move along `dir` to stop overlapping `c` (infinity if it does not
 // get out within a few steps).
 float MarchOut(const Collider& c, glm::vec3 p, float r, const glm::vec3& dir) {
     float moved = 0.0f;
     for (int i = 0; i < 32; ++i) {
-        const float gap = c.ClosestPoint(p).distance - r;
+        const float gap = c.ClosestSynced(p).distance - r;
         if (gap >= 0.0f) return moved;
         const float step = -gap + kTolerance * 0.5f;
         p += dir * step;
@@ -99,8 +101,7 @@ float MarchOut(const Collider& c, glm::vec3 p, float r, const glm::vec3& dir) {
 }
 
 // The smallest push, along the axes the body may move on, that frees the sphere.
-glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm::vec3& normal,
-                      RigidbodyConstraints k) {
+glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm::vec3& normal, RigidbodyConstraints k) {
     glm::vec3 candidates[7];
     int count = 0;
     const glm::vec3 nf = Free(normal, k);
@@ -122,6 +123,16 @@ glm::vec3 Depenetrate(const Collider& c, const glm::vec3& p, float r, const glm:
     return push;
 }
 
+// Destroy was called on the collider, its object or an ancestor (destruction itself waits
+// for the end of the frame).
+bool Dying(const Collider& c) {
+    if (c.IsDestroying()) return true;
+    for (const Transform* t = &c.gameObject().transform(); t; t = t->parent()) {
+        if (t->gameObject().IsDestroying()) return true;
+    }
+    return false;
+}
+
 template <class Fn>
 void Guarded(const char* hook, Component& c, Fn&& fn) {
     try {
@@ -135,7 +146,9 @@ void Guarded(const char* hook, Component& c, Fn&& fn) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { Physics::gravity = Physics::kDefaultGravity; }
+PhysicsWorld::PhysicsWorld() {
+    Physics::gravity = Physics::kDefaultGravity;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : m_Entries) {
@@ -158,14 +171,17 @@ void PhysicsWorld::Add(Collider& collider) {
         slot = static_cast<int>(m_Entries.size());
         m_Entries.emplace_back();
     }
-    m_Entries[slot] = Entry{};
-    m_Entries[slot].collider = &collider;
+    Entry& entry = m_Entries[slot];
+    entry = Entry{};
+    entry.collider = &collider;
+    entry.transform = &collider.gameObject().transform();
     collider.m_World = this;
     collider.m_Slot = slot;
     collider.m_Body = nullptr;
     collider.m_PoseValid = false;
     collider.SyncPose();
-    File(slot);
+    entry.version = entry.transform->version();
+    Place(slot);
     ++m_Count;
     m_AttachmentsDirty = true;
 }
@@ -174,6 +190,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider.m_World != this) return;
     const int slot = collider.m_Slot;
     Unfile(slot);
+    if (m_Entries[slot].group) Leave(m_Entries[slot].group);
     m_Entries[slot] = Entry{};
     m_FreeSlots.push_back(slot);
     collider.m_World = nullptr;
@@ -197,9 +214,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
 void PhysicsWorld::Remove(Rigidbody& body) {
     if (body.m_World != this) return;
     body.m_World = nullptr;
-    m_Bodies.erase(std::remove_if(m_Bodies.begin(), m_Bodies.end(),
-                                  [&](const BodyRecord& r) { return r.body == &body; }),
-                   m_Bodies.end());
+    m_Bodies.erase(
+        std::remove_if(m_Bodies.begin(), m_Bodies.end(), [&](const BodyRecord& r) { return r.body == &body; }),
+        m_Bodies.end());
     m_AttachmentsDirty = true;
 }
 
@@ -252,32 +269,41 @@ bool Keys(const Bounds& b, int& k0, int& k1) {
     k1 = static_cast<int>(std::floor(hi));
     return true;
 }
+
+Bounds TransformBox(const glm::mat4& m, const Bounds& b) {
+    const glm::vec3 c = glm::vec3(m * glm::vec4(b.center(), 1.0f));
+    const glm::vec3 h = b.extents();
+    const glm::vec3 e =
+        glm::abs(glm::vec3(m[0])) * h.x + glm::abs(glm::vec3(m[1])) * h.y + glm::abs(glm::vec3(m[2])) * h.z;
+    return {c - e, c + e};
+}
 }  // namespace
 
 void PhysicsWorld::File(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    Group& g = *e.group;
     int k0 = 0, k1 = 0;
-    bool fits = Keys(e.collider->m_Bounds, k0, k1);
-    if (fits && m_Cells.empty()) {
-        m_BaseKey = k0;
-        m_Cells.resize(static_cast<size_t>(k1 - k0 + 1));
+    bool fits = Keys(e.local, k0, k1);
+    if (fits && g.cells.empty()) {
+        g.baseKey = k0;
+        g.cells.resize(static_cast<size_t>(k1 - k0 + 1));
     } else if (fits) {
-        const int top = m_BaseKey + static_cast<int>(m_Cells.size()) - 1;
-        const int newLo = std::min(k0, m_BaseKey), newHi = std::max(k1, top);
+        const int top = g.baseKey + static_cast<int>(g.cells.size()) - 1;
+        const int newLo = std::min(k0, g.baseKey), newHi = std::max(k1, top);
         if (newHi - newLo + 1 > kMaxCells) {
             fits = false;
         } else {
-            if (newLo < m_BaseKey) {
-                m_Cells.insert(m_Cells.begin(), static_cast<size_t>(m_BaseKey - newLo), {});
-                m_BaseKey = newLo;
+            if (newLo < g.baseKey) {
+                g.cells.insert(g.cells.begin(), static_cast<size_t>(g.baseKey - newLo), {});
+                g.baseKey = newLo;
             }
-            if (newHi > top) m_Cells.resize(static_cast<size_t>(newHi - m_BaseKey + 1));
+            if (newHi > top) g.cells.resize(static_cast<size_t>(newHi - g.baseKey + 1));
         }
     }
     if (!fits) {
         e.large = true;
-        e.largePos = static_cast<int>(m_Large.size());
-        m_Large.push_back(slot);
+        e.largePos = static_cast<int>(g.large.size());
+        g.large.push_back(slot);
         return;
     }
     e.large = false;
@@ -285,24 +311,26 @@ void PhysicsWorld::File(int slot) {
     e.hi = k1;
     e.cellPos.resize(static_cast<size_t>(k1 - k0 + 1));
     for (int k = k0; k <= k1; ++k) {
-        std::vector<int>& cell = m_Cells[static_cast<size_t>(k - m_BaseKey)];
+        std::vector<int>& cell = g.cells[static_cast<size_t>(k - g.baseKey)];
         e.cellPos[static_cast<size_t>(k - k0)] = static_cast<int>(cell.size());
         cell.push_back(slot);
     }
 }
 
 void PhysicsWorld::Unfile(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    if (!e.group) return;
+    Group& g = *e.group;
     // Queries sort what they find, so the order inside a slab does not matter.
     if (e.large) {
         const int pos = e.largePos;
-        const int moved = m_Large.back();
-        m_Large[static_cast<size_t>(pos)] = moved;
+        const int moved = g.large.back();
+        g.large[static_cast<size_t>(pos)] = moved;
         m_Entries[static_cast<size_t>(moved)].largePos = pos;
-        m_Large.pop_back();
+        g.large.pop_back();
     } else {
         for (int k = e.lo; k <= e.hi; ++k) {
-            std::vector<int>& cell = m_Cells[static_cast<size_t>(k - m_BaseKey)];
+            std::vector<int>& cell = g.cells[static_cast<size_t>(k - g.baseKey)];
             const int pos = e.cellPos[static_cast<size_t>(k - e.lo)];
             const int moved = cell.back();
             cell[static_cast<size_t>(pos)] = moved;
@@ -319,16 +347,91 @@ void PhysicsWorld::Unfile(int slot) {
 }
 
 void PhysicsWorld::Refile(int slot) {
-    Entry& e = m_Entries[slot];
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
     int k0 = 0, k1 = 0;
-    if (!e.large && Keys(e.collider->m_Bounds, k0, k1) && k0 == e.lo && k1 == e.hi) return;
+    if (!e.large && e.hi >= e.lo && Keys(e.local, k0, k1) && k0 == e.lo && k1 == e.hi) return;
     Unfile(slot);
     File(slot);
 }
 
+PhysicsWorld::Group* PhysicsWorld::GroupFor(const Transform* root) {
+    for (auto& g : m_Groups) {
+        if (g->root == root) return g.get();
+    }
+    m_Groups.push_back(std::make_unique<Group>());
+    m_Groups.back()->root = root;
+    return m_Groups.back().get();
+}
+
+void PhysicsWorld::Leave(Group* group) {
+    if (--group->members > 0 || !group->root) return;
+    m_Groups.erase(std::remove_if(m_Groups.begin(), m_Groups.end(),
+                                  [group](const std::unique_ptr<Group>& g) { return g.get() == group; }),
+                   m_Groups.end());
+}
+
+const glm::mat4& PhysicsWorld::ToLocal(Group& g) {
+    if (!g.toLocalValid || g.root->version() != g.rootVersion) {
+        const glm::mat4& m = g.root->localToWorldMatrix();
+        g.rootVersion = g.root->version();  // after the matrix, which cleans the transform
+        g.toLocal = glm::inverse(m);
+        g.toLocalValid = true;
+    }
+    return g.toLocal;
+}
+
+Bounds PhysicsWorld::LocalBox(Entry& e) {
+    if (!e.group->root) return e.collider->m_Bounds;
+    return e.collider->WorldBox(ToLocal(*e.group) * e.collider->m_Matrix);
+}
+
+bool PhysicsWorld::ChainUnchanged(const Entry& e) const {
+    uint32_t sum = 0;
+    const Transform* x = e.transform;
+    for (; x->parent(); x = x->parent()) sum += x->localVersion();
+    return x == e.group->root && sum == e.chainSum;
+}
+
+void PhysicsWorld::Place(int slot) {
+    Entry& e = m_Entries[static_cast<size_t>(slot)];
+    const Transform* root = nullptr;
+    uint32_t sum = 0;
+    for (const Transform* x = e.transform; x->parent(); x = x->parent()) {
+        sum += x->localVersion();
+        root = x->parent();
+    }
+    Group* g = GroupFor(root);
+    if (e.group != g) {
+        Unfile(slot);
+        if (e.group) Leave(e.group);
+        e.group = g;
+        ++g->members;
+    }
+    e.chainSum = sum;
+    e.local = LocalBox(e);
+    Refile(slot);
+}
+
 void PhysicsWorld::SyncAll() {
     for (size_t i = 0; i < m_Entries.size(); ++i) {
-        if (m_Entries[i].collider && m_Entries[i].collider->SyncPose()) Refile(static_cast<int>(i));
+        Entry& e = m_Entries[i];
+        if (!e.collider || e.transform->version() == e.version) continue;
+        e.version = e.transform->version();
+        // Only its root moved (the tower turned): the filing in the root's frame still holds,
+        // and the collider re-reads its pose only if something comes near.
+        if (e.group->root && ChainUnchanged(e)) continue;
+        e.collider->SyncPose();
+        e.version = e.transform->version();
+        Place(static_cast<int>(i));
+    }
+    const size_t n = m_Entries.size();
+    for (int k = 0; k < kShapeChecksPerStep && n > 0; ++k) {
+        m_ShapeCursor = (m_ShapeCursor + 1) % n;
+        Entry& e = m_Entries[m_ShapeCursor];
+        if (e.collider && e.collider->SyncPose()) {
+            e.version = e.transform->version();
+            Place(static_cast<int>(m_ShapeCursor));
+        }
     }
 }
 
@@ -338,22 +441,35 @@ void PhysicsWorld::Query(const Bounds& box, std::vector<int>& out) {
         for (Entry& e : m_Entries) e.stamp = 0;
         m_Stamp = 1;
     }
-    auto visit = [&](int slot) {
-        Entry& e = m_Entries[static_cast<size_t>(slot)];
-        if (e.stamp == m_Stamp) return;
-        e.stamp = m_Stamp;
-        if (e.collider && e.collider->m_Bounds.Intersects(box)) out.push_back(slot);
-    };
-    if (!m_Cells.empty() && std::isfinite(box.min.y) && std::isfinite(box.max.y)) {
-        const int top = m_BaseKey + static_cast<int>(m_Cells.size()) - 1;
-        const float lo = std::floor(box.min.y / kCellHeight), hi = std::floor(box.max.y / kCellHeight);
-        const int k0 = static_cast<int>(std::max(lo, static_cast<float>(m_BaseKey)));
-        const int k1 = static_cast<int>(std::min(hi, static_cast<float>(top)));
-        for (int k = k0; k <= k1; ++k) {
-            for (int slot : m_Cells[static_cast<size_t>(k - m_BaseKey)]) visit(slot);
+    m_PendingRefile.clear();
+    for (size_t gi = 0; gi < m_Groups.size(); ++gi) {
+        Group& g = *m_Groups[gi];
+        const Bounds local = g.root ? TransformBox(ToLocal(g), box) : box;
+        auto visit = [&](int slot) {
+            Entry& e = m_Entries[static_cast<size_t>(slot)];
+            if (e.stamp == m_Stamp || !e.collider) return;
+            e.stamp = m_Stamp;
+            // Nearby colliders bring their pose and shape up to date now (they are refiled
+            // after the walk).
+            if (e.collider->SyncPose()) {
+                e.version = e.transform->version();
+                e.local = LocalBox(e);
+                m_PendingRefile.push_back(slot);
+            }
+            if (e.local.Intersects(local)) out.push_back(slot);
+        };
+        if (!g.cells.empty() && std::isfinite(local.min.y) && std::isfinite(local.max.y)) {
+            const int top = g.baseKey + static_cast<int>(g.cells.size()) - 1;
+            const float lo = std::floor(local.min.y / kCellHeight), hi = std::floor(local.max.y / kCellHeight);
+            const int k0 = static_cast<int>(std::max(lo, static_cast<float>(g.baseKey)));
+            const int k1 = static_cast<int>(std::min(hi, static_cast<float>(top)));
+            for (int k = k0; k <= k1; ++k) {
+                for (int slot : g.cells[static_cast<size_t>(k - g.baseKey)]) visit(slot);
+            }
         }
+        for (size_t i = 0; i < g.large.size(); ++i) visit(g.large[i]);
     }
-    for (int slot : m_Large) visit(slot);
+    for (int slot : m_PendingRefile) Place(slot);
     std::sort(out.begin(), out.end(), [this](int a, int b) {
         return m_Entries[static_cast<size_t>(a)].collider->GetInstanceID() <
                m_Entries[static_cast<size_t>(b)].collider->GetInstanceID();
@@ -371,7 +487,15 @@ void PhysicsWorld::Step(float dt) {
 
     m_Touches.clear();
     for (BodyRecord& record : m_Bodies) {
-        if (record.body->isKinematic) continue;
+        if (record.body->isKinematic) {
+            // A frozen body (the ball while the shop is open) keeps its touches as they were:
+            // no exit now, and no second enter when it thaws where it stood.
+            for (const Touch& t : m_Previous) {
+                const Collider* a = t.a.Get();
+                if (a && a->m_Body == record.body) m_Touches.push_back(t);
+            }
+            continue;
+        }
         Integrate(record, dt);
         Move(record, dt);
     }
@@ -414,8 +538,9 @@ void PhysicsWorld::Integrate(BodyRecord& record, float dt) {
     if (b.drag > 0.0f) b.velocity *= 1.0f / (1.0f + b.drag * dt);
     b.velocity = Free(b.velocity, b.constraints);
     if (!Finite(b.velocity)) {
-        Debug::LogError("[Rigidbody:velocity] " + b.gameObject().name() +
-                        " got a velocity that is not a number; check the forces and velocities set on it (reset to zero)");
+        Debug::LogError(
+            "[Rigidbody:velocity] " + b.gameObject().name() +
+            " got a velocity that is not a number; check the forces and velocities set on it (reset to zero)");
         b.velocity = glm::vec3(0.0f);
     }
 }
@@ -426,6 +551,30 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
     const glm::vec3 start = transform.position();
     glm::vec3 pos = start;
     std::vector<std::pair<glm::vec3, glm::vec3>> paths;
+    for (SphereCollider* s : record.spheres) {
+        if (s->SyncPose()) Place(s->m_Slot);  // carried by a moving parent
+    }
+
+    // Shapes that moved into the body since the last step (a turned tower, a punching
+    // glove) push it out first, along the axes it may move on.
+    for (SphereCollider* s : record.spheres) {
+        if (s->isTrigger) continue;
+        const float r = s->worldRadius();
+        Query(Bounds::OfSphere(s->worldCenter() + (pos - start), r), m_Scratch);
+        for (int slot : m_Scratch) {
+            Collider* o = m_Entries[static_cast<size_t>(slot)].collider;
+            if (o->m_Body == &b || o->isTrigger) continue;
+            const glm::vec3 c = s->worldCenter() + (pos - start);
+            ++m_ShapeTests;
+            const Collider::Sample sample = o->ClosestSynced(c);
+            if (sample.distance - r >= 0.0f) continue;
+            const glm::vec3 otherVelocity = o->m_Body ? o->m_Body->velocity : glm::vec3(0.0f);
+            Record(*s, *o, false, sample.point, sample.normal, b.velocity - otherVelocity);
+            pos += Depenetrate(*o, c, r, sample.normal, b.constraints);
+            const float into = glm::dot(b.velocity, sample.normal);
+            if (into < 0.0f) b.velocity = Free(b.velocity - into * sample.normal, b.constraints);
+        }
+    }
 
     float remaining = 1.0f;
     for (int slide = 0; slide < kMaxSlides && remaining > 1e-6f; ++slide) {
@@ -471,7 +620,9 @@ void PhysicsWorld::Move(BodyRecord& record, float dt) {
     if (pos != start) {
         transform.SetPosition(pos);
         for (SphereCollider* s : record.spheres) {
-            if (s->SyncPose()) Refile(s->m_Slot);
+            Entry& e = m_Entries[static_cast<size_t>(s->m_Slot)];
+            if (s->SyncPose()) Place(s->m_Slot);
+            e.version = e.transform->version();
         }
     }
     Detect(record, paths, pos);
@@ -490,7 +641,7 @@ void PhysicsWorld::Detect(BodyRecord& record, const std::vector<std::pair<glm::v
             if (o->m_Body == &b) continue;
             const bool trigger = s->isTrigger || o->isTrigger;
             ++m_ShapeTests;
-            const Collider::Sample sample = o->ClosestPoint(c);
+            const Collider::Sample sample = o->ClosestSynced(c);
             const float gap = sample.distance - r;
             if (gap <= (trigger ? 0.0f : Physics::kContactOffset)) {
                 const glm::vec3 ov = o->m_Body ? o->m_Body->velocity : glm::vec3(0.0f);
@@ -549,7 +700,7 @@ void PhysicsWorld::Deliver(EventKind kind, const Touch& touch) {
 void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other, const Touch& touch,
                              bool receiverIsA) {
     // Switched off, deactivated or dying since the touch: neither side reports it.
-    if (receiver.m_World != this || other.m_World != this) return;
+    if (receiver.m_World != this || other.m_World != this || Dying(receiver) || Dying(other)) return;
     Ref<GameObject> object = &receiver.gameObject();
     Ref<Collider> otherRef = &other, receiverRef = &receiver;
 
@@ -559,6 +710,7 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other
         collision.collider = &other;
         collision.thisCollider = &receiver;
         collision.gameObject = &other.gameObject();
+        collision.transform = &other.gameObject().transform();
         collision.rigidbody = other.m_Body;
         collision.tag = other.tag();
         collision.point = touch.point;
@@ -571,16 +723,24 @@ void PhysicsWorld::DeliverTo(EventKind kind, Collider& receiver, Collider& other
 
     for (const auto& block : components) {
         if (!object || !otherRef || !receiverRef) return;
-        if (!object->activeInHierarchy() || object->IsDestroying() || receiver.m_World != this ||
-            other.m_World != this)
+        if (!object->activeInHierarchy() || receiver.m_World != this || other.m_World != this || Dying(receiver) ||
+            Dying(other))
             return;
         auto* c = static_cast<Component*>(block->ptr);
         if (!c || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
         switch (kind) {
-            case EventKind::CollisionEnter: Guarded("OnCollisionEnter", *c, [&] { c->OnCollisionEnter(collision); }); break;
-            case EventKind::CollisionExit: Guarded("OnCollisionExit", *c, [&] { c->OnCollisionExit(collision); }); break;
-            case EventKind::TriggerEnter: Guarded("OnTriggerEnter", *c, [&] { c->OnTriggerEnter(other); }); break;
-            case EventKind::TriggerExit: Guarded("OnTriggerExit", *c, [&] { c->OnTriggerExit(other); }); break;
+            case EventKind::CollisionEnter:
+                Guarded("OnCollisionEnter", *c, [&] { c->OnCollisionEnter(collision); });
+                break;
+            case EventKind::CollisionExit:
+                Guarded("OnCollisionExit", *c, [&] { c->OnCollisionExit(collision); });
+                break;
+            case EventKind::TriggerEnter:
+                Guarded("OnTriggerEnter", *c, [&] { c->OnTriggerEnter(other); });
+                break;
+            case EventKind::TriggerExit:
+                Guarded("OnTriggerExit", *c, [&] { c->OnTriggerExit(other); });
+                break;
         }
     }
 }
@@ -622,7 +782,7 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vec
     for (int slot : candidates) {
         Collider* o = m_Entries[static_cast<size_t>(slot)].collider;
         if (o->isTrigger && !includeTriggers) continue;
-        if (o->ClosestPoint(center).distance <= radius) out.push_back(o);
+        if (o->ClosestSynced(center).distance <= radius) out.push_back(o);
     }
 }
 

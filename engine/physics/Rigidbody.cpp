@@ -19,16 +19,28 @@ float Rigidbody::SafeMass() {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: m_Acceleration += force / SafeMass(); break;
-        case ForceMode::Acceleration: m_Acceleration += force; break;
-        case ForceMode::Impulse: velocity += force / SafeMass(); break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            m_Acceleration += force / SafeMass();
+            break;
+        case ForceMode::Acceleration:
+            m_Acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force / SafeMass();
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
 }
 
-glm::vec3 Rigidbody::position() const { return gameObject().transform().position(); }
+glm::vec3 Rigidbody::position() const {
+    return gameObject().transform().position();
+}
 
-void Rigidbody::OnEnable() { engine().physics().Add(*this); }
+void Rigidbody::OnEnable() {
+    engine().physics().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (m_World) m_World->Remove(*this);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -41,7 +40,8 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 // body stops at the contact and loses the part of its velocity into the surface (no
 // bounce: the game decides bounces). The body's position is its object's world position;
 // it does not rotate. A kinematic body is moved only by its transform; it blocks and
-// touches others but is never pushed.
+// touches others but is never pushed, and keeps the touches it had when it was made
+// kinematic (no exit, and no new enter when it is released where it stood).
 class Rigidbody : public Component {
 public:
     float mass = 1.0f;
@@ -57,6 +57,7 @@ public:
     glm::vec3 position() const;
 
 protected:
+    // Join and leave the world; a class derived from Rigidbody must call these.
     void OnEnable() override;
     void OnDisable() override;
 

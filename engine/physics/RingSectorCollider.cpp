@@ -25,7 +25,7 @@ void RingSectorCollider::SideClosest(const glm::vec3& q, const glm::vec3& u, glm
     dist2 = glm::dot(d, d);
 }
 
-Collider::Sample RingSectorCollider::ClosestPoint(const glm::vec3& p) const {
+Collider::Sample RingSectorCollider::Closest(const glm::vec3& p) const {
     const glm::vec3 q = m_InverseRotation * (p - m_Position);
     const float rho = std::sqrt(q.x * q.x + q.z * q.z);
     const float d0 = glm::dot(q, m_W0), d1 = glm::dot(q, m_W1);
@@ -85,11 +85,7 @@ bool RingSectorCollider::ShapeChanged() const {
     return true;
 }
 
-void RingSectorCollider::Rebuild() const {
-    const float radial = (m_Scale.x + m_Scale.z) * 0.5f;
-    m_Outer = std::max(0.0f, outerRadius) * radial;
-    m_Inner = std::clamp(innerRadius * radial, 0.0f, m_Outer);
-    m_HalfHeight = std::max(0.0f, thickness) * m_Scale.y * 0.5f;
+void RingSectorCollider::RebuildShape() const {
     m_Span = endAngle - startAngle;
     if (m_Span < 0.0f) m_Span = std::fmod(m_Span, 360.0f) + 360.0f;
     m_Full = m_Span >= 360.0f;
@@ -100,29 +96,33 @@ void RingSectorCollider::Rebuild() const {
     m_W1 = Increasing(startAngle + m_Span);
 
     // Local box of the annulus sector: its corner points and the axis extremes it spans.
-    glm::vec2 lo(m_Outer), hi(-m_Outer);
+    const float outer = std::max(0.0f, outerRadius), inner = std::clamp(innerRadius, 0.0f, outer);
+    glm::vec2 lo(outer), hi(-outer);
     auto add = [&](const glm::vec3& v) {
         lo = glm::min(lo, glm::vec2(v.x, v.z));
         hi = glm::max(hi, glm::vec2(v.x, v.z));
     };
     if (m_Full) {
-        lo = glm::vec2(-m_Outer);
-        hi = glm::vec2(m_Outer);
+        lo = glm::vec2(-outer);
+        hi = glm::vec2(outer);
     } else {
-        add(m_U0 * m_Inner), add(m_U1 * m_Inner), add(m_U0 * m_Outer), add(m_U1 * m_Outer);
-        for (int k = 0; k < 8; ++k) {
-            float rel = std::fmod(90.0f * static_cast<float>(k) - startAngle, 360.0f);
+        add(m_U0 * inner), add(m_U1 * inner), add(m_U0 * outer), add(m_U1 * outer);
+        for (int k = 0; k < 4; ++k) {
+            const float axis = 90.0f * static_cast<float>(k);
+            float rel = std::fmod(axis - startAngle, 360.0f);
             if (rel < 0.0f) rel += 360.0f;
-            if (rel <= m_Span) add(Direction(90.0f * static_cast<float>(k)) * m_Outer);
+            if (rel <= m_Span) add(Direction(axis) * outer);
         }
     }
-    const glm::vec3 localCenter((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
-    const glm::vec3 half((hi.x - lo.x) * 0.5f, m_HalfHeight, (hi.y - lo.y) * 0.5f);
-    const glm::mat3 r = glm::mat3_cast(m_Rotation);
-    glm::vec3 extents(0.0f);
-    for (int col = 0; col < 3; ++col) extents += glm::abs(r[col]) * half[col];
-    const glm::vec3 c = m_Position + m_Rotation * localCenter;
-    m_Bounds = {c - extents, c + extents};
+    m_LocalCenter = glm::vec3((lo.x + hi.x) * 0.5f, 0.0f, (lo.y + hi.y) * 0.5f);
+    m_LocalHalf = glm::vec3((hi.x - lo.x) * 0.5f, std::max(0.0f, thickness) * 0.5f, (hi.y - lo.y) * 0.5f);
+}
+
+void RingSectorCollider::RebuildPose() const {
+    const float radial = (m_Scale.x + m_Scale.z) * 0.5f;
+    m_Outer = std::max(0.0f, outerRadius) * radial;
+    m_Inner = std::clamp(innerRadius * radial, 0.0f, m_Outer);
+    m_HalfHeight = std::max(0.0f, thickness) * m_Scale.y * 0.5f;
 }
 
 }  // namespace rf

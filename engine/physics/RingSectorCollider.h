@@ -17,11 +17,11 @@ public:
     float endAngle = 45.0f;
     float thickness = 0.5f;
 
-    Sample ClosestPoint(const glm::vec3& p) const override;
-
 protected:
+    Sample Closest(const glm::vec3& p) const override;
     bool ShapeChanged() const override;
-    void Rebuild() const override;
+    void RebuildShape() const override;
+    void RebuildPose() const override;
 
 private:
     // Closest point of the side face at the angle whose direction is `u` (local frame).

@@ -1,10 +1,11 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rf {
 
-Collider::Sample SphereCollider::ClosestPoint(const glm::vec3& p) const {
+Collider::Sample SphereCollider::Closest(const glm::vec3& p) const {
     Sample s;
     const glm::vec3 d = p - m_WorldCenter;
     const float len = glm::length(d);
@@ -21,10 +22,16 @@ bool SphereCollider::ShapeChanged() const {
     return true;
 }
 
-void SphereCollider::Rebuild() const {
+void SphereCollider::RebuildPose() const {
     m_WorldCenter = m_Position + m_Rotation * (center * m_Scale);
     m_WorldRadius = std::max(0.0f, radius) * std::max({m_Scale.x, m_Scale.y, m_Scale.z});
-    m_Bounds = Bounds::OfSphere(m_WorldCenter, m_WorldRadius);
+}
+
+Bounds SphereCollider::WorldBox(const glm::mat4& m) const {
+    const float scale2 =
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
+    return Bounds::OfSphere(glm::vec3(m * glm::vec4(center, 1.0f)), std::max(0.0f, radius) * std::sqrt(scale2));
 }
 
 }  // namespace rf

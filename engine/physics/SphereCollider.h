@@ -10,15 +10,22 @@ public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
 
-    // The sphere in world space at the cached pose.
-    glm::vec3 worldCenter() const { return m_WorldCenter; }
-    float worldRadius() const { return m_WorldRadius; }
-
-    Sample ClosestPoint(const glm::vec3& p) const override;
+    // The sphere in world space at the pose of the last sync.
+    glm::vec3 worldCenter() const {
+        EnsurePose();
+        return m_WorldCenter;
+    }
+    float worldRadius() const {
+        EnsurePose();
+        return m_WorldRadius;
+    }
 
 protected:
+    Sample Closest(const glm::vec3& p) const override;
     bool ShapeChanged() const override;
-    void Rebuild() const override;
+    void RebuildShape() const override {}
+    void RebuildPose() const override;
+    Bounds WorldBox(const glm::mat4& m) const override;
 
 private:
     mutable glm::vec3 m_SeenCenter{0.0f};

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
@@ -211,28 +210,45 @@ bool ConfigManager::ProcessConfigData(const std::string& text) {
 
 std::optional<ConfigManager::ConfigMap> ConfigManager::ParseConfigData(const std::string& text) {
     rf::Debug::Log("<color=cyan>[ConfigManager:ProcessConfigData] message</color>");
-    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    // A tree-map document keeps big configurations fast to parse (an insertion-ordered one
+    // is quadratic in the number of keys); the parser callback notes the order of the
+    // "items" keys, which is the order they are handled in.
+    std::vector<std::string> itemOrder;
+    std::string topKey;
+    auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key) {
+            if (depth == 1) topKey = parsed.get<std::string>();
+            if (depth == 2 && topKey == "items") itemOrder.push_back(parsed.get<std::string>());
+        }
+        return true;
+    };
+    const nlohmann::json doc = nlohmann::json::parse(text, noteKeys, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("structure") || !doc.contains("items") ||
         !doc["structure"].is_object() || !doc["items"].is_object()) {
         rf::Debug::LogError("[ConfigManager.ProcessConfigData] wrong config data format");
         return std::nullopt;
     }
     const auto& structure = doc["structure"];
+    const auto& items = doc["items"];
     ConfigMap parsed;
-    for (const auto& [name, value] : doc["items"].items()) {
+    for (const std::string& name : itemOrder) {
+        auto item = items.find(name);
+        if (item == items.end()) continue;  // a nested object's key, or a repeated key
         auto type = structure.find(name);
         if (type == structure.end()) {
             rf::Debug::LogWarning("[ConfigManager.ProcessConfigData] config property " + name + " type is missing");
             continue;
         }
         const std::string typeName = type->is_string() ? type->get<std::string>() : std::string();
-        auto [typed, valid] = ConfigUtils::GetConfigTypedValue(typeName, ItemText(value));
+        auto [typed, valid] = ConfigUtils::GetConfigTypedValue(typeName, ItemText(*item));
         if (valid) parsed[name] = std::move(typed);
     }
     return parsed;
 }
 
-bool ConfigManager::HasConfigProperty(const std::string& name) { return configMap.count(name) > 0; }
+bool ConfigManager::HasConfigProperty(const std::string& name) {
+    return configMap.count(name) > 0;
+}
 
 void ConfigManager::MissingProperty(const std::string& name) {
     rf::Debug::LogError("[ConfigManager.GetConfigProperty] missing config property " + name);
@@ -286,7 +302,9 @@ std::string ConfigManager::GetConfigProperty<std::string>(const std::string& nam
     return std::string();
 }
 
-void ConfigManager::SetConfigProperty(const std::string& name, ConfigValue value) { configMap[name] = std::move(value); }
+void ConfigManager::SetConfigProperty(const std::string& name, ConfigValue value) {
+    configMap[name] = std::move(value);
+}
 
 void ConfigManager::LogConfig() {
     rf::Debug::LogWarning("Config");

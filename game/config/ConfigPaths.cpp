@@ -10,7 +10,9 @@ std::string Join(std::string folder, const std::string& name) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder + name;
 }
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+    return std::to_string(v);
+}
 }  // namespace
 
 std::string ConfigPaths::Format(const std::string& pattern, const std::string& arg0, const std::string& arg1) {
@@ -29,8 +31,12 @@ std::string ConfigPaths::Format(const std::string& pattern, const std::string& a
     return out;
 }
 
-std::string ConfigPaths::ConfigCacheFolder() { return Join(rf::Device::PersistentDataPath(), "ConfigCache"); }
-std::string ConfigPaths::ConfigModelCacheFolder() { return Join(rf::Device::PersistentDataPath(), "ConfigModelCache"); }
+std::string ConfigPaths::ConfigCacheFolder() {
+    return Join(rf::Device::PersistentDataPath(), "ConfigCache");
+}
+std::string ConfigPaths::ConfigModelCacheFolder() {
+    return Join(rf::Device::PersistentDataPath(), "ConfigModelCache");
+}
 std::string ConfigPaths::CachedConfigFile(int version) {
     return Join(ConfigCacheFolder(), Format("config_{0}.json", Num(version)));
 }
@@ -43,25 +49,33 @@ std::string ConfigPaths::ShippedConfigFile(int version) {
 std::string ConfigPaths::ShippedConfigModelFile(int version) {
     return Join(rf::Device::StreamingAssetsPath(), "Data/ConfigModel/" + Format("config_model_{0}.json", Num(version)));
 }
-std::string ConfigPaths::CloudConfigKey(int version) { return Format("config/config_{0}.dat", Num(version)); }
+std::string ConfigPaths::CloudConfigKey(int version) {
+    return Format("config/config_{0}.dat", Num(version));
+}
 std::string ConfigPaths::CloudConfigModelKey(int version) {
     return Format("config_model/config_model_{0}.dat", Num(version));
 }
-std::string ConfigPaths::CloudModelVariantFolder() { return "config_model/variants/"; }
+std::string ConfigPaths::CloudModelVariantFolder() {
+    return "config_model/variants/";
+}
 std::string ConfigPaths::ConfigModelDownloadUri(const std::string& baseUri, int version) {
     return baseUri + Format("config_model_{1}.dat", "", Num(version));
 }
 std::string ConfigPaths::ModelVariantDownloadUri(const std::string& baseUri, const std::string& variantName) {
     return baseUri + "variants/" + variantName + ".dat";
 }
-std::string ConfigPaths::UploadStagingFile() { return Join(rf::Device::PersistentDataPath(), "temp_config_model.dat"); }
+std::string ConfigPaths::UploadStagingFile() {
+    return Join(rf::Device::PersistentDataPath(), "temp_config_model.dat");
+}
 std::string ConfigPaths::RuntimeCredentialFile(const std::string& relative) {
     return Join(rf::Device::StreamingAssetsPath(), relative);
 }
 std::string ConfigPaths::EditorConfigFile(int version) {
     return Format("Config/Editor/Data/Config/config_{0}.json", Num(version));
 }
-std::string ConfigPaths::EditorModelFolder(int version) { return Format("Config/Editor/Data/ConfigModel/{0}/", Num(version)); }
+std::string ConfigPaths::EditorModelFolder(int version) {
+    return Format("Config/Editor/Data/ConfigModel/{0}/", Num(version));
+}
 std::string ConfigPaths::EditorModelFile(int version) {
     return EditorModelFolder(version) + Format("config_model_{1}.json", Num(version), Num(version));
 }
@@ -70,4 +84,6 @@ std::string ConfigPaths::SheetImportFile(const std::string& outputFolder, const 
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return Join(outputFolder, lower + ".json");
 }
-std::string ConfigPaths::GeneratedRecordClass(const std::string& sheetName) { return "Zandor/Config/Model/User/CM" + sheetName; }
+std::string ConfigPaths::GeneratedRecordClass(const std::string& sheetName) {
+    return "Zandor/Config/Model/User/CM" + sheetName;
+}

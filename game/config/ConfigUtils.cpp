@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -12,9 +11,13 @@
 #include "engine/resources/Resources.h"
 #include "game/config/ConfigPaths.h"
 
-std::string ConfigUtils::GetCachedConfigFileUri(int version) { return ConfigPaths::CachedConfigFile(version); }
+std::string ConfigUtils::GetCachedConfigFileUri(int version) {
+    return ConfigPaths::CachedConfigFile(version);
+}
 
-std::string ConfigUtils::GetStreamingAssetConfigFileUri(int version) { return ConfigPaths::ShippedConfigFile(version); }
+std::string ConfigUtils::GetStreamingAssetConfigFileUri(int version) {
+    return ConfigPaths::ShippedConfigFile(version);
+}
 
 namespace {
 
@@ -150,8 +153,7 @@ std::optional<ConfigAdminModel> ConfigUtils::LoadRuntimeConfigModel() {
     std::optional<std::string> text = engine ? engine->resources().LoadText(file) : std::nullopt;
     if (!text) {
         rf::Debug::LogError("[ConfigUtils.LoadRuntimeConfigModel] missing resource " +
-                            std::string(ConfigPaths::AdminModelResource) + " (ship " + file +
-                            " in the assets folder)");
+                            std::string(ConfigPaths::AdminModelResource) + " (ship " + file + " in the assets folder)");
         return std::nullopt;
     }
     const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);

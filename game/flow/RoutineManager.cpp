@@ -17,7 +17,9 @@ RoutineManager* RoutineManager::Instance() {
     return instance.Get();
 }
 
-bool RoutineManager::Alive() const { return !IsDestroying() && !gameObject().IsDestroying(); }
+bool RoutineManager::Alive() const {
+    return !IsDestroying() && !gameObject().IsDestroying();
+}
 
 void RoutineManager::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
@@ -80,7 +82,9 @@ void RoutineManager::StopExternalRoutineDelayed(rf::RoutineHandle handle, float 
     StartRoutine(DelayedStop(handle, delay));
 }
 
-void RoutineManager::AddRoutineMethod(const std::string& name, Method method) { m_Methods[name] = std::move(method); }
+void RoutineManager::AddRoutineMethod(const std::string& name, Method method) {
+    m_Methods[name] = std::move(method);
+}
 
 rf::Routine RoutineManager::DelayedStart(rf::Routine routine, float delay) {
     co_await rf::WaitForSecondsRealtime{delay};

@@ -14,6 +14,8 @@ public:
     int m_BaseCoinCount = 0;
     // Id of the equipped skin.
     int currentSkin = 0;
+    // Splash skin of the older item shop; the colour scheme picks its splash picture from it.
+    int currentSkinPlatform = 0;
 
     // Any skin unlocked and not selected since.
     bool HasUnlockedNewSkin() const;

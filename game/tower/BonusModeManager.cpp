@@ -5,3 +5,5 @@
 bool BonusModeManager::IsNaturalBonusRound() { return (Base::currentLevel - 2) % 5 == 0; }
 
 void BonusModeManager::SetupBonusMode() { IsBonusRound = true; }
+
+void BonusModeManager::FinishBonusRound() { OnBonusRoundFinished.Raise(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "game/flow/SingletonMB.h"
 
 // State of the bonus round. Only what the tower reads and sets so far; the round's screens,
@@ -13,4 +14,8 @@ public:
     static bool IsNaturalBonusRound();
     // Puts the scene into bonus mode (marks the round running).
     void SetupBonusMode();
+    // The ball reached a danger sector or the goal in the round: the round's play is over.
+    // Raises OnBonusRoundFinished; the results panel and the reward wheel listen to it.
+    void FinishBonusRound();
+    rf::Event<> OnBonusRoundFinished;
 };

@@ -43,30 +43,52 @@ protected:
     fs::path dir;
 };
 
-TEST_F(RunnerAutoplayTest, TheBotStartsTheLevelAndTheReportListsItAsUnfinished) {
-    const auto r = Play("a", "--seed 3 --frames 300");
+// The bot plays five levels to their end and the report lists each; the same seed plays
+// the same run.
+TEST_F(RunnerAutoplayTest, FiveLevelsArePlayedToTheirEndAndReported) {
+    const auto a = Play("a", "--seed 3 --levels 5");
+    ASSERT_TRUE(a.is_object());
+    for (const char* key : {"frames", "scene", "phase", "analytics", "tower", "timings"}) {
+        EXPECT_TRUE(a.contains(key)) << "the report keeps " << key;
+    }
+    const auto& levels = a["levels"];
+    ASSERT_TRUE(levels.is_array());
+    ASSERT_EQ(levels.size(), 5u);
+    int expectedIndex = 0;
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.dump());
+        const std::string outcome = level["outcome"];
+        EXPECT_TRUE(outcome == "win" || outcome == "fail");
+        EXPECT_EQ(level["index"], expectedIndex) << "a win moves on, a fail plays the level again";
+        if (outcome == "win") ++expectedIndex;
+        const std::string kind = level["kind"];
+        EXPECT_EQ(kind, level["index"].get<int>() % 5 % 2 == 1 ? "reward" : "normal");
+        EXPECT_GT(level["frames"].get<int>(), 0);
+        EXPECT_GT(level["layersPassed"].get<int>(), 0);
+        EXPECT_GE(level["score"].get<int>(), level["layersPassed"].get<int>()) << "every pass scores";
+        for (const char* flag : {"streak", "fever", "shield", "boost"}) EXPECT_TRUE(level[flag].is_boolean()) << flag;
+    }
+    EXPECT_LT(a["frames"].get<int>(), 5 * 36000) << "it stopped at the fifth level, not at the frame budget";
+
+    const auto b = Play("b", "--seed 3 --levels 5");
+    ASSERT_TRUE(b.is_object());
+    EXPECT_EQ(a["levels"], b["levels"]);
+    EXPECT_EQ(a["frames"], b["frames"]);
+    EXPECT_EQ(a["analytics"], b["analytics"]);
+}
+
+// A run that ends mid-level reports that level as unfinished, with its counts so far.
+TEST_F(RunnerAutoplayTest, TheLevelInPlayAtTheEndIsUnfinished) {
+    const auto r = Play("a", "--seed 3 --frames 100");
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["phase"], "GAME") << "the bot pressed Play";
-    for (const char* key : {"frames", "scene", "phase", "analytics", "tower", "timings"}) {
-        EXPECT_TRUE(r.contains(key)) << "the report keeps " << key;
-    }
-    ASSERT_TRUE(r["levels"].is_array());
     ASSERT_EQ(r["levels"].size(), 1u);
     const auto& level = r["levels"][0];
     EXPECT_EQ(level["index"], 0);
     EXPECT_EQ(level["kind"], "normal");
     EXPECT_EQ(level["outcome"], "unfinished");
     EXPECT_GT(level["frames"].get<int>(), 0);
-    EXPECT_LT(level["frames"].get<int>(), 300);
-}
-
-TEST_F(RunnerAutoplayTest, TheSameSeedGivesTheSamePlay) {
-    const auto a = Play("a", "--seed 11 --frames 400 --bot-skill 0.5");
-    const auto b = Play("b", "--seed 11 --frames 400 --bot-skill 0.5");
-    ASSERT_TRUE(a.is_object() && b.is_object());
-    EXPECT_EQ(a["levels"], b["levels"]);
-    EXPECT_EQ(a["analytics"], b["analytics"]);
-    EXPECT_EQ(a["tower"], b["tower"]);
+    EXPECT_LT(level["frames"].get<int>(), 100);
 }
 
 TEST_F(RunnerAutoplayTest, BadPlayFlagsAreRefused) {

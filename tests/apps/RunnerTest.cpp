@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/config/LzfCodec.h"
+#include "tests/support/LoopbackServer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,6 +22,10 @@ protected:
         dir = fs::path(::testing::TempDir()) / ("ringfall-runner-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // Nothing listens on port 1: the remote configuration is refused at once, and no
+        // run reaches beyond the loopback. Tests with a server pass --config-uri.
+        ::setenv("RINGFALL_CONFIG_URI", "http://127.0.0.1:1/{0}/config/config_{1}.dat", 1);
+        ::setenv("RINGFALL_CONFIG_FALLBACK_URI", "http://127.0.0.1:1/fallback/{0}/config/config_{1}.dat", 1);
     }
     void TearDown() override { fs::remove_all(dir); }
     int Run(const std::string& args) {
@@ -32,6 +39,12 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
+    // The first analytics event of the name in a report, or null.
+    static nlohmann::json FirstEvent(const nlohmann::json& report, const std::string& name) {
+        for (const auto& e : report["analytics"])
+            if (e["name"] == name) return e;
+        return nullptr;
+    }
     fs::path dir;
 };
 
@@ -43,9 +56,9 @@ TEST_F(RunnerTest, AFreshHeadlessRunReportsTheMenuAndItsSessionStart) {
     const auto r = nlohmann::json::parse(Slurp(report));
     EXPECT_EQ(r["frames"], 120);
     EXPECT_EQ(r["phase"], "MAIN_MENU");
-    ASSERT_FALSE(r["analytics"].empty());
-    EXPECT_EQ(r["analytics"][0]["name"], "SessionStart");
-    EXPECT_EQ(r["analytics"][0]["params"]["LevelNumber"], 1);
+    ASSERT_GE(r["analytics"].size(), 2u);
+    EXPECT_EQ(r["analytics"][0]["name"], "config_init") << "the start-up scene runs first";
+    EXPECT_EQ(FirstEvent(r, "SessionStart")["params"]["LevelNumber"], 1);
 
     std::ifstream lines(data / "analytics.jsonl");
     std::string line;
@@ -62,12 +75,12 @@ TEST_F(RunnerTest, AFreshHeadlessRunReportsTheMenuAndItsSessionStart) {
 
 TEST_F(RunnerTest, TheLevelFlagAndTheCohortReachTheGame) {
     const fs::path report = dir / "r.json";
-    ASSERT_EQ(Run("--headless --frames 5 --level 7 --cohort CHEST_KEY --data-dir " + (dir / "d").string() +
+    ASSERT_EQ(Run("--headless --frames 30 --level 7 --cohort CHEST_KEY --data-dir " + (dir / "d").string() +
                   " --report " + report.string()),
               0);
     const auto r = nlohmann::json::parse(Slurp(report));
     EXPECT_EQ(r["cohort"], "CHEST_KEY");
-    EXPECT_EQ(r["analytics"][0]["params"]["LevelNumber"], 7);
+    EXPECT_EQ(FirstEvent(r, "SessionStart")["params"]["LevelNumber"], 7);
 }
 
 TEST_F(RunnerTest, TheSameSeedGivesTheSameRun) {
@@ -94,10 +107,10 @@ TEST_F(RunnerTest, ACorruptSettingsFileIsMovedAsideAndTheGameStartsFresh) {
         garbage << "this is not a database, just bytes left by a broken disk";
     }
     const fs::path report = dir / "r.json";
-    ASSERT_EQ(Run("--headless --frames 10 --data-dir " + data.string() + " --report " + report.string()), 0)
+    ASSERT_EQ(Run("--headless --frames 30 --data-dir " + data.string() + " --report " + report.string()), 0)
         << Slurp(dir / "out.txt");
     const auto r = nlohmann::json::parse(Slurp(report));
-    EXPECT_EQ(r["analytics"][0]["params"]["LevelNumber"], 1);
+    EXPECT_EQ(FirstEvent(r, "SessionStart")["params"]["LevelNumber"], 1);
     bool movedAside = false;
     for (const auto& entry : fs::directory_iterator(data)) {
         movedAside |= entry.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
@@ -110,6 +123,86 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedWithUsage) {
     EXPECT_NE(Slurp(dir / "out.txt").find("--frames needs a whole number"), std::string::npos);
     EXPECT_EQ(Run("--bogus"), 2);
     EXPECT_EQ(Run("--headless --frames 1 --scene Nowhere --data-dir " + (dir / "d").string()), 2);
+}
+
+// The start-up against a loopback server holding the ".dat" files, then offline.
+class RunnerConfigTest : public RunnerTest {
+protected:
+    void SetUp() override {
+        RunnerTest::SetUp();
+        data = dir / "data";
+    }
+    void Serve() {
+        const fs::path shipped = fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json";
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(Slurp(shipped));
+        const int port = server.server.bind_to_any_port("127.0.0.1");
+        doc["items"]["config_model_uri"] = "http://127.0.0.1:" + std::to_string(port) + "/config_model/";
+        served = doc.dump(2);
+        const std::string dat = LzfCodec::Compress(served);
+        server.server.Get("/ringfall-live/config/config_1.dat", [dat](const httplib::Request&, httplib::Response& res) {
+            res.set_content(dat, "application/octet-stream");
+        });
+        const std::string model =
+            LzfCodec::Compress(Slurp(fs::path(RINGFALL_ASSETS_DIR) / "Data/ConfigModel/config_model_1.json"));
+        server.server.Get("/config_model/config_model_1.dat",
+                          [this, model](const httplib::Request&, httplib::Response& res) {
+                              server.Hit();
+                              res.set_content(model, "application/octet-stream");
+                          });
+        server.StartBound(port);
+    }
+    nlohmann::json RunStartUp(const std::string& uri) {
+        const fs::path report = dir / "r.json";
+        fs::remove(report);
+        EXPECT_EQ(Run("--headless --frames 600 --data-dir " + data.string() + " --config-uri " + uri + " --report " +
+                      report.string()),
+                  0)
+            << Slurp(dir / "out.txt");
+        return nlohmann::json::parse(Slurp(report));
+    }
+    std::string Uri() const {
+        return "'http://127.0.0.1:" + std::to_string(server.port()) + "/{0}/config/config_{1}.dat'";
+    }
+    fs::path CacheFile() const { return data / "ConfigCache/config_1.json"; }
+    void ExpectStartedWithConfig(const nlohmann::json& r) {
+        EXPECT_FALSE(FirstEvent(r, "config_init").is_null()) << r.dump(2);
+        EXPECT_TRUE(FirstEvent(r, "config_error").is_null());
+        EXPECT_FALSE(FirstEvent(r, "config_model_init").is_null()) << r.dump(2);
+        EXPECT_TRUE(FirstEvent(r, "config_model_error").is_null());
+        EXPECT_EQ(r["scene"], "Game");
+        EXPECT_EQ(r["config"]["initialised"], true);
+        EXPECT_FALSE(FirstEvent(r, "SessionStart").is_null()) << "the game scene started";
+    }
+    fs::path data;
+    rftest::LoopbackServer server;
+    std::string served;
+};
+
+TEST_F(RunnerConfigTest, TheServedConfigIsLoadedAndCachedThenTheCacheServesOffline) {
+    Serve();
+    const std::string uri = Uri();
+    ExpectStartedWithConfig(RunStartUp(uri));
+    EXPECT_EQ(Slurp(CacheFile()), served);
+    EXPECT_EQ(server.hits(), 1) << "the model came from the address the config named";
+
+    server.Stop();
+    ExpectStartedWithConfig(RunStartUp(uri));
+    const std::string log = Slurp(dir / "out.txt");
+    EXPECT_NE(log.find("[ConfigManager.LoadLocalConfig] loading cached config"), std::string::npos) << log;
+    EXPECT_EQ(Slurp(CacheFile()), served);
+}
+
+TEST_F(RunnerConfigTest, AnEmptyDataFolderWithoutServerStartsFromTheShippedFiles) {
+    ExpectStartedWithConfig(RunStartUp("'http://127.0.0.1:1/{0}/config/config_{1}.dat'"));
+    EXPECT_NE(Slurp(dir / "out.txt").find("[ConfigManager.LoadLocalConfig] loading local config"), std::string::npos);
+    EXPECT_EQ(Slurp(CacheFile()), Slurp(fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json"));
+}
+
+TEST_F(RunnerConfigTest, ACorruptCacheNeverStopsTheStartUp) {
+    fs::create_directories(data / "ConfigCache");
+    std::ofstream(CacheFile()) << R"({"name": "Config", "structure": {"config_model_vers)";
+    ExpectStartedWithConfig(RunStartUp("'http://127.0.0.1:1/{0}/config/config_{1}.dat'"));
+    EXPECT_EQ(Slurp(CacheFile()), Slurp(fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json"));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(RunnerTowerReportTest, TheReportDescribesTheBuiltTower) {
     for (const Case& c : {Case{10, "normal"}, Case{2, "reward"}}) {
         SCOPED_TRACE(c.level);
         const fs::path report = dir / ("r" + std::to_string(c.level) + ".json");
-        const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --level " + std::to_string(c.level) +
+        // Straight into the game scene: the start-up would take a few frames to load it.
+        const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --scene Game --level " +
+                                std::to_string(c.level) +
                                 " --frames 1 --data-dir " + (dir / "data").string() + " --report " + report.string() +
                                 " > " + (dir / "out.txt").string() + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/flow/FSMManager.h"
 #include "game/screens/FailureView.h"
 #include "game/screens/SuccessView.h"
@@ -54,11 +55,13 @@ protected:
     std::unique_ptr<content::AutoplayBot> bot;
 };
 
-// From the menu to play, and a turn that sets the start layer's gap under the ball: all of
-// it through the Play button and the drag input.
+// From the menu to play, through the Play button; then the ball falls through the start
+// layer's gap, which the bot turned under it with the drag input alone, never leaving the
+// tower spinning after a release.
 TEST_F(AutoplayBotTest, PressesPlayThenTurnsTheGapUnderTheBall) {
     StartWithBot();
     Base* base = Base::Instance();
+    mc* ball = mc::Instance();
     rf::GameObject* start = base->platforms[0].Get();
     ASSERT_NE(start, nullptr);
     const float before = LocalAngleUnderBall(*start);
@@ -69,24 +72,26 @@ TEST_F(AutoplayBotTest, PressesPlayThenTurnsTheGapUnderTheBall) {
     Frames(40);
     ASSERT_EQ(Phase(), GamePhase::GAME);
     EXPECT_EQ(bot->taps(), 1);
-    Frames(60);
+
+    const float layerY = start->transform().position().y;
+    float passedAt = -1.0f;
+    for (int i = 0; i < 240 && passedAt < 0.0f; ++i) {
+        Frames(1);
+        EXPECT_FLOAT_EQ(base->currentAngleSpeed, 0.0f) << "no flick at frame " << i;
+        if (ball->transform().position().y < layerY) passedAt = LocalAngleUnderBall(*start);
+    }
+    ASSERT_GE(passedAt, 0.0f) << "the ball never got below the start layer";
     EXPECT_GE(bot->drags(), 1);
-    EXPECT_NE(base->currentAngle, 0.0f) << "the tower turned through its drag input";
-    const float w = BallHalfWidth();
-    const float under = LocalAngleUnderBall(*start);
-    EXPECT_GT(under, 100.0f + w);
-    EXPECT_LT(under, 160.0f - w);
-    // Done aiming, it lets go without a flick: the tower stays put.
-    const float settled = base->currentAngle;
-    Frames(30);
-    EXPECT_FLOAT_EQ(base->currentAngle, settled);
-    EXPECT_FLOAT_EQ(base->currentAngleSpeed, 0.0f);
+    EXPECT_GT(passedAt, 100.0f);
+    EXPECT_LT(passedAt, 160.0f);
 }
 
 // A layer whose only gap is narrower than the ball, flanked by danger, right under it:
 // the bot turns a solid spot clear of the danger under the ball instead.
 TEST_F(AutoplayBotTest, NeverAimsDangerUnderTheBallWhenASolidSpotIsLeft) {
     StartWithBot();
+    // The ball hangs where it starts, over the layer, so the aim can be watched at leisure.
+    mc::Instance()->GetComponent<rf::Rigidbody>()->isKinematic = true;
     const auto layers = nlohmann::json::parse(R"({"templates": {"trap": {"sectors": [
         {"kind": "danger", "from": 150, "to": 172}, {"kind": "gap", "from": 172, "to": 182},
         {"kind": "danger", "from": 182, "to": 210}]}}})");
@@ -117,19 +122,25 @@ TEST_F(AutoplayBotTest, ContinuesAfterAWinAndRestartsAfterAFail) {
     StartWithBot();
     Frames(60);
     ASSERT_EQ(Phase(), GamePhase::GAME);
-    for (GamePhase outcome : {GamePhase::SUCCESS, GamePhase::FAILURE}) {
-        SCOPED_TRACE(GamePhaseName(outcome));
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "fail");
         const int taps = bot->taps();
         auto count = [this](const char* name) {
             const auto names = EventNames();
             return std::count(names.begin(), names.end(), name);
         };
         const auto sessions = count("SessionStart");
-        // The game's outcome, as the ball would raise it.
-        FSMManager::Instance()->ChangePhase(outcome, false);
-        Frames(200);  // the screen, the interstitial, the reload and the menu
-        EXPECT_EQ(count("SessionStart"), sessions + 1) << "the scene was reloaded once";
+        // The ball's own outcome, as the goal or a danger sector would bring it.
+        if (win) {
+            mc::Instance()->Win(false, false);
+        } else {
+            mc::Instance()->Fail();
+        }
+        ASSERT_EQ(Phase(), win ? GamePhase::SUCCESS : GamePhase::FAILURE);
+        // The screen, the interstitial, the reload and the menu.
+        for (int i = 0; i < 400 && Phase() != GamePhase::GAME; ++i) Frames(1);
         EXPECT_EQ(Phase(), GamePhase::GAME);
+        EXPECT_EQ(count("SessionStart"), sessions + 1) << "the scene was reloaded once";
         EXPECT_EQ(bot->taps(), taps + 2) << "one tap on the outcome screen, then Play";
     }
 }

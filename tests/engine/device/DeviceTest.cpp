@@ -1,15 +1,21 @@
-#include "engine/device/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "engine/device/Device.h"
 
 namespace {
 
 TEST(DeviceTest, LocalesNameTheirLanguageInEnglish) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "english"}, {"fr_FR.UTF-8", "french"}, {"pt-BR", "portuguese"}, {"de", "german"},
-        {"xx:es_ES", "spanish"},    {"nb_NO", "norwegian"},    {"C", ""},               {"POSIX", ""},
+        {"en_US.UTF-8", "english"},
+        {"fr_FR.UTF-8", "french"},
+        {"pt-BR", "portuguese"},
+        {"de", "german"},
+        {"xx:es_ES", "spanish"},
+        {"nb_NO", "norwegian"},
+        {"C", ""},
+        {"POSIX", ""},
         {"", ""},
     };
     for (const auto& [locale, name] : cases) EXPECT_EQ(rf::Device::LanguageFromLocale(locale), name) << locale;

@@ -1,9 +1,8 @@
-#include "engine/net/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/HttpClient.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -118,11 +117,28 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSentAndTheRefusalArrivesOnThePoll) {
     EXPECT_EQ(upper->body(), "hello");
 }
 
+TEST_F(HttpClientTest, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
+    const std::pair<const char*, const char*> hosts[] = {{"https://user@Example.COM:8443/a?b", "example.com"},
+                                                         {"http://[::1]:80/x", "[::1]"},
+                                                         {"http://127.0.0.1", "127.0.0.1"},
+                                                         {"no-scheme", ""}};
+    for (const auto& [url, host] : hosts) EXPECT_EQ(rf::HttpClient::HostOf(url), host) << url;
+    client->SetLoopbackOnly(true);
+    auto away = client->Get("http://ringfall.example/config.dat");
+    engine->RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(away->isDone());
+    EXPECT_TRUE(away->isNetworkError());
+    EXPECT_NE(away->error().find("network limited to the loopback"), std::string::npos) << away->error();
+    EXPECT_EQ(Fetch("/ok")->body(), "hello");
+    EXPECT_EQ(Fetch("/hop")->responseCode(), 302) << "redirects are not followed";
+}
+
 TEST_F(HttpClientTest, TheTimeOutCountsFrameTimeNotWallTime) {
     auto r = client->Get(server.Url("/slow"), 3.0f);
     rftest::RunFramesUntil(*engine, [&] { return server.hits() > 0; });
     const double started = engine->clock().unscaledTime;
-    rftest::RunFramesUntil(*engine, [&] { return r->isDone(); }, 1000);
+    rftest::RunFramesUntil(
+        *engine, [&] { return r->isDone(); }, 1000);
     ASSERT_TRUE(r->isDone());
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_NE(r->error().find("timeout"), std::string::npos) << r->error();
@@ -171,8 +187,9 @@ TEST_F(HttpClientTest, GarbageAndAnswersCutShortAreNetworkErrors) {
 }
 
 TEST_F(HttpClientTest, PutPostAndDeleteCarryTheirHeadersAndBody) {
-    const std::pair<rf::HttpMethod, std::string> cases[] = {
-        {rf::HttpMethod::Put, "PUT t1 payload"}, {rf::HttpMethod::Post, "POST t1 payload"}, {rf::HttpMethod::Delete, "DELETE t1 "}};
+    const std::pair<rf::HttpMethod, std::string> cases[] = {{rf::HttpMethod::Put, "PUT t1 payload"},
+                                                            {rf::HttpMethod::Post, "POST t1 payload"},
+                                                            {rf::HttpMethod::Delete, "DELETE t1 "}};
     for (const auto& [method, expected] : cases) {
         rf::HttpRequestSpec spec;
         spec.method = method;
@@ -188,9 +205,7 @@ class Downloader : public rf::Component {
 public:
     int resumed = 0;
     int callbacks = 0;
-    void Begin(const std::string& url) {
-        StartRoutine(Load(url));
-    }
+    void Begin(const std::string& url) { StartRoutine(Load(url)); }
 
 private:
     rf::Routine Load(std::string url) {

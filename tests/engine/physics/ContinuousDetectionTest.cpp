@@ -37,7 +37,8 @@ TEST_F(ContinuousDetectionTest, FastBallNeverTunnelsThroughALayer) {
                         // Thrown up from below, gravity would stop the slow throws short.
                         Physics::gravity = {0.0f, dir < 0 ? -140.0f : 0.0f, 0.0f};
                         const float face = thickness * 0.5f;
-                        const float startY = -static_cast<float>(dir) * (face + kBallRadius + gap + phase * speed * kDt);
+                        const float startY =
+                            -static_cast<float>(dir) * (face + kBallRadius + gap + phase * speed * kDt);
                         MakeSector(-30.0f, 30.0f, 0.0f, "Breakable", nullptr, thickness);
                         Ball ball = MakeBall(startY, static_cast<float>(dir) * speed);
                         SCOPED_TRACE(testing::Message() << "speed " << speed << " gap " << gap << " phase " << phase
@@ -91,6 +92,14 @@ TEST_F(ContinuousDetectionTest, SectorsFollowTheTurnedAndScaledTower) {
     EXPECT_EQ(ball.probe->enters, 1);
     EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, kEps);
 
+    // Turning a little keeps the ball on the same sector: no new touch.
+    for (int i = 1; i <= 10; ++i) {
+        tower->transform().SetLocalEulerAngles({0.0f, static_cast<float>(i), 0.0f});
+        Frames(1);
+    }
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->exits, 0);
+
     // Turning the tower under the resting ball takes the sector away: exit, and it falls.
     tower->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     Frames(30);
@@ -107,6 +116,50 @@ TEST_F(ContinuousDetectionTest, SectorsFollowTheTurnedAndScaledTower) {
     EXPECT_NEAR(small.object->transform().position().y, 0.4f + kBallRadius, kEps);
 }
 
+// Colliders are filed in their root's frame: moving the whole tower, one piece inside it, or
+// moving a piece to another tower must all be seen.
+TEST_F(ContinuousDetectionTest, PiecesFollowTheirTowerAndTheirOwnMoves) {
+    Physics::gravity = {0.0f, -140.0f, 0.0f};
+    GameObject* tower = Make("Tower");
+    GameObject* layer = Make("Layer", &tower->transform());
+    RingSectorCollider* piece = MakeSector(-20.0f, 20.0f, 0.0f, "Breakable", &layer->transform());
+    Ball ball = MakeBall(2.0f);
+    Frames(30);
+    ASSERT_NEAR(ball.object->transform().position().y, 0.75f, kEps);
+
+    // The whole tower sinks by 5: the ball follows it down and lands again.
+    tower->transform().SetPosition({0.0f, -5.0f, 0.0f});
+    Frames(40);
+    EXPECT_NEAR(ball.object->transform().position().y, -4.25f, kEps);
+    EXPECT_EQ(ball.probe->enters, 2);
+
+    // The piece alone flies off sideways (a breaking layer): the ball falls.
+    piece->transform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    Frames(20);
+    EXPECT_LT(ball.object->transform().position().y, -8.0f);
+
+    // Moved under another tower, right below the fast ball: it stops it in that very step
+    // (with enough other pieces that no background check could find it in time).
+    for (int i = 0; i < 400; ++i)
+        MakeSector(0.0f, 10.0f, 100.0f + static_cast<float>(i), "Breakable", &layer->transform());
+    GameObject* other = Make("Other");
+    other->transform().SetPosition({0.0f, -40.0f, 0.0f});
+    Frames(1);
+    piece->transform().SetParent(&other->transform(), false);
+    piece->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    ball.object->transform().SetPosition({0.0f, -37.0f, kBallRho});
+    ball.body->velocity = {0.0f, -460.0f, 0.0f};
+    Frames(1);
+    EXPECT_NEAR(ball.object->transform().position().y, -39.25f, kEps);
+    EXPECT_EQ(ball.probe->enters, 3);
+
+    // Tearing a tower down with its pieces leaves the world consistent.
+    Destroy(other);
+    Frames(10);
+    EXPECT_EQ(engine->physics().colliderCount(), 401u);
+    EXPECT_LT(ball.object->transform().position().y, -40.0f);
+}
+
 // Edges and sides: the ball meets the curved and the flat faces where their geometry says.
 TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
     const float r = kBallRadius;
@@ -120,8 +173,11 @@ TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
         glm::vec3 impactCenter, normal;
     } cases[] = {
         {"outer rim from above", {0, 5, 3 + 0.5f * r}, {0, -460, 0}, {0, 0.5f + s60 * r, 3 + 0.5f * r}, {0, s60, 0.5f}},
-        {"side edge from above", 2.0f * u + 0.5f * r * w + glm::vec3(0, 5, 0), {0, -460, 0},
-         2.0f * u + 0.5f * r * w + glm::vec3(0, 0.5f + s60 * r, 0), 0.5f * w + glm::vec3(0, s60, 0)},
+        {"side edge from above",
+         2.0f * u + 0.5f * r * w + glm::vec3(0, 5, 0),
+         {0, -460, 0},
+         2.0f * u + 0.5f * r * w + glm::vec3(0, 0.5f + s60 * r, 0),
+         0.5f * w + glm::vec3(0, s60, 0)},
         {"outer face sideways", {0, 0, 6}, {0, 0, -460}, {0, 0, 3 + r}, {0, 0, 1}},
         {"flat side sideways", 2.0f * u + 4.0f * w, -460.0f * w, 2.0f * u + r * w, w},
         {"inner face from the hole", {0, 0.2f, 0.1f}, {0, 0, 100}, {0, 0.2f, 1 - r}, {0, 0, -1}},
@@ -143,6 +199,17 @@ TEST_F(ContinuousDetectionTest, EdgesAndSidesAreHitWhereTheyAre) {
     }
 }
 
+TEST_F(ContinuousDetectionTest, ShapeFieldsChangedAtRunTimeTakeEffect) {
+    RingSectorCollider* s = MakeSector(-20.0f, 20.0f, 0.0f);
+    s->outerRadius = 1.5f;  // short of the ball's column
+    Ball ball = MakeBall(3.0f);
+    Frames(2);
+    s->outerRadius = 3.0f;  // grown under the falling ball
+    Frames(60);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_NEAR(ball.object->transform().position().y, 0.5f + kBallRadius, kEps);
+}
+
 TEST_F(ContinuousDetectionTest, BallJustBeyondTheRimFallsPast) {
     MakeSector(-20.0f, 20.0f, 0.0f);
     Ball ball = MakeBall(5.0f, -460.0f);
@@ -150,6 +217,27 @@ TEST_F(ContinuousDetectionTest, BallJustBeyondTheRimFallsPast) {
     Frames(5);
     EXPECT_EQ(ball.probe->enters, 0);
     EXPECT_LT(ball.object->transform().position().y, -20.0f);
+}
+
+// A step against a 100-layer tower looks at the pieces near the ball only, turning or not.
+TEST_F(ContinuousDetectionTest, StepLooksOnlyAtNearbyLayers) {
+    Physics::gravity = {0.0f, -140.0f, 0.0f};
+    GameObject* tower = Make("Tower");
+    for (int layer = 0; layer < 100; ++layer) {
+        for (int s = 1; s < 8; ++s) {
+            const float a = 45.0f * static_cast<float>(s) - 22.5f;
+            MakeSector(a, a + 45.0f, -4.0f * static_cast<float>(layer), "Breakable", &tower->transform());
+        }
+    }
+    Ball ball = MakeBall(-200.0f, -460.0f);
+    for (int f = 0; f < 10; ++f) {
+        tower->transform().SetLocalEulerAngles({0.0f, static_cast<float>(f), 0.0f});
+        Frames(1);
+        EXPECT_LE(engine->physics().lastStepShapeTests(), 24) << f;
+    }
+    EXPECT_GT(engine->physics().lastStepShapeTests(), 0);       // it did meet the sectors beside its path
+    EXPECT_LT(ball.object->transform().position().y, -260.0f);  // down the gap column, untouched
+    EXPECT_EQ(ball.probe->enters, 0);
 }
 
 // The ball bouncing down a turning tower, twice: the same positions and the same events.
@@ -160,7 +248,8 @@ TEST_F(ContinuousDetectionTest, SameInputsGiveTheSameRun) {
         GameObject* tower = Make("Tower");
         for (int layer = 0; layer < 20; ++layer) {
             const float gapAt = static_cast<float>(layer * 37 % 360);
-            MakeSector(gapAt + 40.0f, gapAt + 320.0f, -4.0f * static_cast<float>(layer), "Breakable", &tower->transform());
+            MakeSector(gapAt + 40.0f, gapAt + 320.0f, -4.0f * static_cast<float>(layer), "Breakable",
+                       &tower->transform());
         }
         Ball ball = MakeBall(3.0f);
         std::vector<float> trace;

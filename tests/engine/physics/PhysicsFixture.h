@@ -62,7 +62,8 @@ protected:
         go->transform().SetPosition({0.0f, y, kBallRho});
         auto* body = go->AddComponent<rf::Rigidbody>();
         body->velocity = {0.0f, vy, 0.0f};
-        if (vertical) body->constraints = rf::RigidbodyConstraints::FreezePositionX | rf::RigidbodyConstraints::FreezePositionZ;
+        if (vertical)
+            body->constraints = rf::RigidbodyConstraints::FreezePositionX | rf::RigidbodyConstraints::FreezePositionZ;
         auto* sphere = go->AddComponent<rf::SphereCollider>();
         sphere->radius = kBallRadius;
         auto* probe = go->AddComponent<EventProbe>(journal, "ball");

@@ -69,10 +69,10 @@ TEST_F(RigidbodyTest, ForceModesGiveTextbookVelocities) {
         bool everyStep;
         float expected;  // velocity after one second with a force of 10 on a mass of 2
     } cases[] = {
-        {ForceMode::Force, true, 5.0f},            // a = F/m, for 1 s
-        {ForceMode::Acceleration, true, 10.0f},    // a = F, mass ignored
-        {ForceMode::Impulse, false, 5.0f},         // Δv = J/m, once
-        {ForceMode::VelocityChange, false, 10.0f}, // Δv = F, once
+        {ForceMode::Force, true, 5.0f},             // a = F/m, for 1 s
+        {ForceMode::Acceleration, true, 10.0f},     // a = F, mass ignored
+        {ForceMode::Impulse, false, 5.0f},          // Δv = J/m, once
+        {ForceMode::VelocityChange, false, 10.0f},  // Δv = F, once
     };
     for (const Case& c : cases) {
         Rigidbody* b = Body(2.0f);
@@ -97,6 +97,19 @@ TEST_F(RigidbodyTest, KinematicBodyIsNotMovedByGravityOrVelocity) {
     EXPECT_EQ(b->velocity, glm::vec3(0.0f, 3.0f, 0.0f));
 }
 
+TEST_F(RigidbodyTest, FreezingTheBallKeepsItsContactWithoutNewEvents) {
+    MakeSector(-30.0f, 30.0f, 0.0f);
+    Ball ball = MakeBall(1.0f);
+    Frames(30);
+    ASSERT_EQ(ball.probe->enters, 1);
+    ball.body->isKinematic = true;  // the skin shop opens
+    Frames(10);
+    ball.body->isKinematic = false;  // and closes
+    Frames(10);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->exits, 0);
+}
+
 TEST_F(RigidbodyTest, FrozenAxesNeverMove) {
     Rigidbody* b = Body();
     b->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
@@ -117,6 +130,44 @@ TEST_F(RigidbodyTest, BadMassAndVelocityAreLoggedAndSurvived) {
     EXPECT_EQ(b->velocity, glm::vec3(0.0f));
     EXPECT_TRUE(log.Contains("mass of zero or less"));
     EXPECT_TRUE(log.Contains("not a number"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, CollidersAttachToTheNearestBodyAbove) {
+    Rigidbody* b = Body();
+    GameObject* child = Make("Child", &b->transform());
+    auto* childSphere = child->AddComponent<SphereCollider>();
+    auto* loose = Make("Loose")->AddComponent<BoxCollider>();
+    EXPECT_EQ(childSphere->attachedRigidbody(), b);
+    EXPECT_EQ(loose->attachedRigidbody(), nullptr);
+    b->SetEnabled(false);  // a switched-off body leaves its colliders static
+    EXPECT_EQ(childSphere->attachedRigidbody(), nullptr);
+}
+
+// A kinematic glove punched into the resting ball: the ball, free only vertically, is
+// pushed out along the axis it may move on, and told.
+TEST_F(RigidbodyTest, KinematicGlovePushesTheBallOutAlongItsFreeAxis) {
+    Physics::gravity = glm::vec3(0.0f);
+    Ball ball = MakeBall(0.0f);
+    GameObject* glove = Make("Glove");
+    glove->SetTag("Fail");
+    glove->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* box = glove->AddComponent<BoxCollider>();
+    box->size = {1.0f, 0.4f, 1.0f};
+    glove->transform().SetPosition({3.0f, 0.1f, kBallRho});
+    Frames(2);
+    EXPECT_EQ(ball.probe->enters, 0);
+    glove->transform().SetPosition({0.2f, 0.1f, kBallRho});  // into the ball
+    Frames(1);
+    EXPECT_EQ(ball.probe->enters, 1);
+    EXPECT_EQ(ball.probe->last.tag, "Fail");
+    const glm::vec3 p = ball.object->transform().position();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.z, kBallRho);
+    EXPECT_GE(box->ClosestPoint(p).distance, kBallRadius - 1e-3f);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "game/config/ConfigManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
+#include "game/config/ConfigManager.h"
 #include "game/config/ConfigPaths.h"
 #include "game/config/ConfigUtils.h"
 #include "game/config/LzfCodec.h"
@@ -38,7 +37,8 @@ protected:
         fs::create_directories(root / "assets/Data/Config");
         fs::copy_file(fs::path(RINGFALL_ASSETS_DIR) / "config/ConfigAdminModel.json",
                       root / "assets/config/ConfigAdminModel.json");
-        fs::copy_file(fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json", root / "assets/Data/Config/config_1.json");
+        fs::copy_file(fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json",
+                      root / "assets/Data/Config/config_1.json");
 
         rf::EngineOptions options;
         options.seed = 7;
@@ -115,7 +115,8 @@ protected:
     // Init, then frames until one of the events fired.
     void InitAndWait(int maxFrames = 600) {
         ConfigManager::Init();
-        rftest::RunFramesUntil(*engine, [&] { return inits + static_cast<int>(errors.size()) > 0; }, maxFrames);
+        rftest::RunFramesUntil(
+            *engine, [&] { return inits + static_cast<int>(errors.size()) > 0; }, maxFrames);
     }
     fs::path CacheFile() const { return root / "data/ConfigCache/config_1.json"; }
     static std::string Slurp(const fs::path& p) {
@@ -249,7 +250,8 @@ TEST_F(ConfigManagerTest, ASilentPrimaryTimesOutAtThreeSecondsOfFrameTime) {
     ConfigManager::Init();
     rftest::RunFramesUntil(*engine, [&] { return Hits("primary") > 0; });
     const double asked = engine->clock().unscaledTime;
-    rftest::RunFramesUntil(*engine, [&] { return inits > 0; }, 1000);
+    rftest::RunFramesUntil(
+        *engine, [&] { return inits > 0; }, 1000);
     ASSERT_EQ(inits, 1);
     const double waited = engine->clock().unscaledTime - asked;
     EXPECT_GE(waited, 2.9);

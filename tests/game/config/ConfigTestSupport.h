@@ -1,8 +1,7 @@
 #pragma once
 // A configuration document with a marker version, so a test sees which source was used.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace rftest {
 

@@ -1,9 +1,8 @@
-#include "game/config/ConfigUtils.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/ConfigUtils.h"
 
 namespace {
 
@@ -24,13 +23,19 @@ TEST(ConfigUtilsTest, TypedValuesConvertByTheTypeName) {
         bool valid;
     };
     const Case cases[] = {
-        {"bool", "true", true, true},           {"bool", "TRUE", true, true},
-        {"bool", "False", false, true},         {"bool", "yes", false, false},
-        {"bool", "1", false, false},            {"int", "42", int32_t{42}, true},
+        {"bool", "true", true, true},
+        {"bool", "TRUE", true, true},
+        {"bool", "False", false, true},
+        {"bool", "yes", false, false},
+        {"bool", "1", false, false},
+        {"int", "42", int32_t{42}, true},
         {"int", "-2147483648", int32_t{INT32_MIN}, true},
-        {"int", "2147483648", int32_t{0}, false}, {"int", "4.5", int32_t{0}, false},
-        {"int", "", int32_t{0}, false},         {"float", "2", 2.0f, true},
-        {"float", "-0.25", -0.25f, true},       {"float", "1.5x", 0.0f, false},
+        {"int", "2147483648", int32_t{0}, false},
+        {"int", "4.5", int32_t{0}, false},
+        {"int", "", int32_t{0}, false},
+        {"float", "2", 2.0f, true},
+        {"float", "-0.25", -0.25f, true},
+        {"float", "1.5x", 0.0f, false},
         {"string", "any text", std::string("any text"), true},
         {"colour", "red", std::string("red"), true},
     };
@@ -101,21 +106,34 @@ TEST_F(ConfigDataTest, PropertiesLoadByTheirStructureTypeAndBadOnesAreLeftOut) {
     EXPECT_EQ(ConfigManager::GetConfigProperty<std::string>("label"), "hi");
 }
 
+TEST_F(ConfigDataTest, PropertiesAreHandledInTheFileOrder) {
+    ASSERT_TRUE(ConfigManager::ProcessConfigData(
+        R"({"structure": {"m": {"zeta": "int"}}, "items": {"zeta": 1, "m": {"alpha": 2}, "alpha": 3}})"));
+    std::vector<std::string> warnings;
+    for (const auto& e : log.Entries())
+        if (e.level == rf::LogLevel::Warning) warnings.push_back(e.message);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("property zeta type"), std::string::npos);
+    EXPECT_NE(warnings[1].find("property alpha type"), std::string::npos);
+    EXPECT_EQ(ConfigManager::GetConfigProperty<std::string>("m"), R"({"alpha":2})") << "an object item is text";
+}
+
 TEST_F(ConfigDataTest, AbsentOrMistypedReadsLogAndGiveTheDefault) {
     ASSERT_TRUE(ConfigManager::ProcessConfigData(R"({"structure": {"r": "float"}, "items": {"r": 1.5}})"));
     EXPECT_FALSE(ConfigManager::GetConfigProperty<bool>("daily_reward"));
     EXPECT_EQ(ConfigManager::GetConfigProperty<int>("r"), 0) << "a float does not read as int";
     EXPECT_EQ(ConfigManager::GetConfigProperty<std::string>("nothing"), "");
     EXPECT_FALSE(ConfigManager::GetConfigProperty("nothing").has_value());
-    EXPECT_EQ(log.Count("[ConfigManager.GetConfigProperty] missing config property daily_reward", rf::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("[ConfigManager.GetConfigProperty] missing config property daily_reward", rf::LogLevel::Error),
+              1);
     EXPECT_EQ(log.Count("[ConfigManager.GetConfigProperty] missing config property r", rf::LogLevel::Error), 1);
     EXPECT_EQ(log.Count("[ConfigManager.GetConfigProperty] missing config property nothing", rf::LogLevel::Error), 2);
 }
 
 TEST_F(ConfigDataTest, DocumentsOfTheWrongShapeAreRejected) {
-    for (const char* text : {"", "not json", "[]", R"({"items": {}})", R"({"structure": {}})",
-                             R"({"structure": {}, "items": []})", R"({"structure": "x", "items": {}})",
-                             R"({"structure": {"a": "int"}, "items": {"a": 1)"}) {
+    for (const char* text :
+         {"", "not json", "[]", R"({"items": {}})", R"({"structure": {}})", R"({"structure": {}, "items": []})",
+          R"({"structure": "x", "items": {}})", R"({"structure": {"a": "int"}, "items": {"a": 1)"}) {
         log.Clear();
         EXPECT_FALSE(ConfigManager::ProcessConfigData(text)) << text;
         EXPECT_TRUE(log.Contains("[ConfigManager.ProcessConfigData] wrong config data format")) << text;

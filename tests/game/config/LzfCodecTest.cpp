@@ -1,11 +1,10 @@
-#include "game/config/LzfCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Random.h"
+#include "game/config/LzfCodec.h"
 
 namespace {
 
@@ -19,8 +18,13 @@ TEST(LzfCodecTest, RoundTripsKeepEveryByte) {
         x = x * 1664525u + 1013904223u;
         noise += static_cast<char>(x >> 24);
     }
-    const std::string cases[] = {"a", "hello hello hello hello", std::string(100000, 'z'), shipped.str(),
-                                 noise, std::string("nul\0inside", 10), "ünïcödé ✓"};
+    const std::string cases[] = {"a",
+                                 "hello hello hello hello",
+                                 std::string(100000, 'z'),
+                                 shipped.str(),
+                                 noise,
+                                 std::string("nul\0inside", 10),
+                                 "ünïcödé ✓"};
     for (const std::string& text : cases) {
         std::string error;
         const std::string packed = LzfCodec::Compress(text);

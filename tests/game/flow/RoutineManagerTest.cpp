@@ -1,9 +1,8 @@
-#include "game/flow/RoutineManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Find.h"
 #include "engine/core/Time.h"
+#include "game/flow/RoutineManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -1,0 +1,7 @@
+#include "game/config/ABTestContent.h"
+
+#include "game/config/ReflectionDescribe.h"
+
+void ABTestContent::RegisterReflection() {
+    RegisterReflectedType<ABTestContent>("ABTestContent");
+}
