@@ -83,6 +83,32 @@ TEST_F(LevelRecorderTest, ALaterOutcomeOfTheSameLevelReplacesTheFirstAndCountsOn
     EXPECT_EQ(recorder->levels()[0].outcome, "fail");
 }
 
+// A bonus round ends with the ball's summary and no outcome phase; the counts are the
+// ball's either way.
+TEST_F(LevelRecorderTest, TheBallsEndOfLevelFinishesItWithTheBallsCounts) {
+    Start();
+    PressPlay();
+    mc::LevelSummary s;
+    s.outcome = mc::Outcome::Win;
+    s.score = 77;
+    s.layersPassed = 9;
+    s.bounces = 4;
+    s.streak = true;
+    s.boost = true;
+    mc::OnLevelEnded.Raise(s);
+    ASSERT_EQ(recorder->levels().size(), 1u);
+    EXPECT_EQ(recorder->finishedLevels(), 1);
+    const content::LevelRecord& r = recorder->levels()[0];
+    EXPECT_EQ(r.outcome, "win");
+    EXPECT_EQ(r.score, 77);
+    EXPECT_EQ(r.layersPassed, 9);
+    EXPECT_EQ(r.bounces, 4);
+    EXPECT_TRUE(r.streak);
+    EXPECT_TRUE(r.boost);
+    EXPECT_FALSE(r.fever);
+    EXPECT_FALSE(r.shield);
+}
+
 TEST_F(LevelRecorderTest, ReportShape) {
     Start();
     PressPlay();
