@@ -20,9 +20,11 @@ AutoplaySession::AutoplaySession(rf::Engine& engine, const RunnerOptions& option
         if (!engine.input().scripted()) engine.input().SetSource(std::make_unique<rf::ScriptedInputSource>());
         content::BotSettings bot;
         bot.skill = options.botSkill;
+        bot.reactionFrames = options.botReaction;
         bot.seed = options.seed;
         m_Bot = std::make_unique<content::AutoplayBot>(engine, bot);
-        rf::Debug::Log("[Autoplay] playing with skill " + std::to_string(bot.skill));
+        rf::Debug::Log("[Autoplay] playing with skill " + std::to_string(bot.skill) + ", reacting after " +
+                       std::to_string(bot.reactionFrames) + " frames");
     }
     if (options.levels) {
         const int levels = *options.levels;

@@ -28,6 +28,7 @@ const char* RunnerUsage() {
            "                     and with SDL_VIDEODRIVER=offscreen)\n"
            "  --autoplay         the built-in player plays through the input layer\n"
            "  --bot-skill S      the built-in player's skill, 0 to 1 (default 0.85)\n"
+           "  --bot-reaction F   frames before the built-in player reacts to a new layer (default 12)\n"
            "  --levels N         stop after N finished (won or failed) levels\n"
            "  --config-uri P     primary download pattern of the config ({0} bucket, {1} version)\n"
            "  --config-fallback-uri P  fallback download pattern of the config\n"
@@ -106,6 +107,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.botSkill = skill;
+        } else if (a == "--bot-reaction") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 600, n)) {
+                error = "--bot-reaction needs a number of frames from 0 to 600, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.botReaction = static_cast<int>(n);
         } else if (a == "--config-uri") {
             if (!value(o.configUri)) return std::nullopt;
         } else if (a == "--config-fallback-uri") {

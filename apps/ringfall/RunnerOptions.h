@@ -23,6 +23,7 @@ struct RunnerOptions {
     bool autoplay = false;
     std::optional<int> levels;  // stop after N finished levels
     float botSkill = 0.85f;     // 0..1
+    int botReaction = 12;       // frames before the bot reacts to a new layer
     // Download patterns of the remote configuration ({0} bucket, {1} version); "" keeps
     // RINGFALL_CONFIG_URI / RINGFALL_CONFIG_FALLBACK_URI or the shipped settings record.
     std::string configUri;

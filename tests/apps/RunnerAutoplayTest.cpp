@@ -92,7 +92,8 @@ TEST_F(RunnerAutoplayTest, TheLevelInPlayAtTheEndIsUnfinished) {
 }
 
 TEST_F(RunnerAutoplayTest, BadPlayFlagsAreRefused) {
-    for (const char* args : {"--levels 0", "--levels x", "--bot-skill 1.5", "--bot-skill -0.1", "--bot-skill"}) {
+    for (const char* args :
+         {"--levels 0", "--levels x", "--bot-skill 1.5", "--bot-skill -0.1", "--bot-skill", "--bot-reaction -1"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(std::string("--headless ") + args), 2);
         EXPECT_NE(Slurp(dir / "out.txt").find("usage"), std::string::npos);
