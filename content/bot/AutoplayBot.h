@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "content/bot/LayerProfile.h"
 #include "engine/core/Ref.h"
@@ -94,7 +94,7 @@ private:
 
     // Play.
     const Base* m_Tower = nullptr;  // the tower the memory below belongs to
-    std::vector<Seen> m_Seen;
+    std::deque<Seen> m_Seen;  // a deque: remembering a layer keeps references to the others
     std::optional<float> m_PreviousTurn;
     std::optional<float> m_LastBallY;
     bool m_Falling = false;
