@@ -1,8 +1,7 @@
 #include "content/BallContent.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -107,7 +106,8 @@ void SetUpBall(rf::GameObject& ball, mc& controller, rf::GameObject& canvas, con
     controller.m_FeverCount = data.value("feverCount", 3);
     controller.m_SkipDeathCount = data.value("skipDeathCount", 2);
     controller.sessionsCount = data.value("sessionsCount", 0);
-    controller.mcMat = rf::Material::Lit("Ball", {1.0f, 0.3f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    controller.mcMat =
+        rf::Material::Lit("Ball", {1.0f, 0.3f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
 
     rf::GameObject* visual = rf::GameObject::Create("Visual", &ball.transform());
     PieceShape* look = visual->AddComponent<PieceShape>();

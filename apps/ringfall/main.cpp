@@ -18,6 +18,9 @@
 #include "content/PreloadScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
+// UI: the widget gallery scene and the UI's drawing pass.
+#include "content/UIGallery.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Screenshot.h"
@@ -38,6 +41,7 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/MainMenuView.h"
 #include "game/tower/Base.h"  // the report's "tower" key
+#include "game/tower/mc.h"    // the report's "levels" key
 #include "sdk/Gravlin.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +171,7 @@ int main(int argc, char** argv) {
 
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
+    content::RegisterUIGallery(engine);  // UI
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -201,6 +206,7 @@ int main(int argc, char** argv) {
     rf::NullGraphicsDevice nullDevice;
     rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
     pipeline.Attach(engine);
+    rf::UIRenderer uiRenderer(pipeline);  // UI: canvases draw over the scene
     bool shotFailed = false;
     auto screenshot = [&] {
         if (opts.screenshotPath.empty()) return;

@@ -206,6 +206,9 @@ void GlGraphicsDevice::BeginFrame(const FrameSetup& setup) {
     if (setup.gradient && m_Background) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        // The last frame may have left back-face culling on; the full-screen triangle's
+        // winding must not matter.
+        glDisable(GL_CULL_FACE);
         glUseProgram(m_Background);
         glUniform4fv(m_BgTop, 1, glm::value_ptr(setup.backgroundTop));
         glUniform4fv(m_BgBottom, 1, glm::value_ptr(setup.backgroundBottom));
@@ -230,6 +233,13 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
         glUniform4fv(p.fogColor, 1, glm::value_ptr(m_Setup.fogColor));
         glUniform2f(p.fog, m_Setup.fogStart, m_Setup.fogEnd);
         glUniform1i(p.texture, 0);
+    }
+    // Screen-space overlays (the UI) bring their own projection in `model` and ignore depth.
+    if (call.screenSpace) {
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+        glDisable(GL_DEPTH_TEST);
+        m_Current = nullptr;  // the next scene draw sets the camera again
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(call.model));
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(call.model));
@@ -264,6 +274,7 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
     glBindVertexArray(0);
+    if (call.screenSpace) glEnable(GL_DEPTH_TEST);
     ++m_DrawCalls;
 }
 

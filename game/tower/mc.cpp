@@ -1,101 +1,18 @@
 #include "game/tower/mc.h"
 
-#include <algorithm>
-#include <cmath>
+#include "game/tower/mcSupport.h"
 
-#include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/device/Haptics.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/storage/Settings.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/RectTransform.h"
-#include "game/ads/TorvoAdsManager.h"
-#include "game/features/challenges/ChallengeManager.h"
-#include "game/flow/FSMManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/PoolManager.h"
-#include "game/flow/TaskManager.h"
-#include "game/screens/FailureView.h"
-#include "game/shop/SkinManager.h"
-#include "game/tower/Base.h"
-#include "game/tower/BonusModeManager.h"
-#include "game/tower/GamePlatformView.h"
-#include "game/tower/LayerBreak.h"
-#include "game/tower/MainCamera.h"
-#include "game/tower/SwitchLayerTrigger.h"
-#include "sdk/Gravlin.h"
-
-using CT = ChallengeManager::ChallengeType;
-
-namespace {
-
-constexpr float kNormalScale = 1.816f;
-constexpr const char* kSplashPool = "Splash";
-
-void Report(CT type, int points, bool replace) {
-    if (ChallengeManager* challenges = ChallengeManager::GetInstance()) challenges->ChallengePointsEarned(type, points, replace);
-}
-
-void PlaySound(const rf::Ref<rf::AudioSource>& source) {
-    if (rf::AudioSource* s = source.Get()) s->Play();
-}
-
-// One-shot effects restart from the beginning of their cycle on every call.
-void PlayParticles(const rf::Ref<rf::ParticleSystem>& system) {
-    if (rf::ParticleSystem* ps = system.Get()) {
-        ps->Stop();
-        ps->Play();
-    }
-}
-
-void Show(const rf::Ref<rf::GameObject>& object, bool show) {
-    if (rf::GameObject* go = object.Get(); go && go->activeSelf() != show) go->SetActive(show);
-}
-
-void ShowParticles(const rf::Ref<rf::ParticleSystem>& system, bool show) {
-    if (rf::ParticleSystem* ps = system.Get(); ps && ps->gameObject().activeSelf() != show) ps->gameObject().SetActive(show);
-}
-
-void SetText(const rf::Ref<rf::Text>& text, std::string value) {
-    if (rf::Text* t = text.Get()) t->SetText(std::move(value));
-}
-
-// A pickup's trigger volume sits on a child of the pickup object, which carries its tag too.
-rf::GameObject& PickupRoot(rf::GameObject& volume) {
-    rf::Transform* parent = volume.transform().parent();
-    if (parent && parent->gameObject().CompareTag(volume.tag())) return parent->gameObject();
-    return volume;
-}
-
-TASK_TYPE CurrentTaskType() {
-    TaskManager* tasks = TaskManager::GetInstance();
-    return tasks ? tasks->taskType : TASK_TYPE::TASK_NONE;
-}
-
-}  // namespace
+using namespace mc_detail;
 
 const std::array<const char*, 13> mc::versionNames = {
-    "GAME_END_INTERSTITIAL", "GAME_RV_SKIP_LEVEL",      "GAME_CAMERA_ANGLE",         "GAME_NEW_BACKGROUNDS",
-    "GAME_WHEEL_OF_FORTUNE", "GAME_FORCED_AD_NO_ONBOARDING", "GAME_ONBOARDING_AD",   "GAME_FORCED_AD_ONBOARDING",
-    "GAME_LOADING",          "GAME_COIN_MULTIPLIER",    "GAME_NEW_UI",               "GAME_HONKLE",
+    "GAME_END_INTERSTITIAL", "GAME_RV_SKIP_LEVEL",           "GAME_CAMERA_ANGLE",  "GAME_NEW_BACKGROUNDS",
+    "GAME_WHEEL_OF_FORTUNE", "GAME_FORCED_AD_NO_ONBOARDING", "GAME_ONBOARDING_AD", "GAME_FORCED_AD_ONBOARDING",
+    "GAME_LOADING",          "GAME_COIN_MULTIPLIER",         "GAME_NEW_UI",        "GAME_HONKLE",
     "GAME_HONKLE_2"};
 
-float mc::GravityY() { return rf::Physics::gravity.y; }
+float mc::GravityY() {
+    return rf::Physics::gravity.y;
+}
 
 // Set-up ------------------------------------------------------------------------------------
 
@@ -118,10 +35,14 @@ void mc::Awake() {
     m_GameManager = GameManager::Instance();
     m_Fsm = FSMManager::Instance();
     m_FailureView = FailureView::Instance();
+    m_ColorSchemen = colorSchemen::Instance();
 }
 
 void mc::OnFirstEnable() {
     Gravlin::ShowCrossPromo();
+    if (!rf::Settings::HasKey("currentLevel")) {
+        if (UI* ui = UI::Instance()) ui->isNewCative = true;
+    }
     currentObjectLevel = rf::Settings::GetInt("currentObjectLevel");
     Report(CT::CT_Game_Start, 1, false);
     for (size_t i = 0; i < objects.size() && static_cast<int>(i) < currentObjectLevel; ++i) Show(objects[i], true);
@@ -146,7 +67,9 @@ void mc::OnFirstEnable() {
 
 // Helpers -----------------------------------------------------------------------------------
 
-int mc::L() const { return Base::currentLevel; }
+int mc::L() const {
+    return Base::currentLevel;
+}
 
 int mc::LayerCount() const {
     const Base* base = m_Base.Get();
@@ -164,12 +87,17 @@ bool mc::IsRewardLevel() const {
     return base && base->isRewardLevel;
 }
 
-bool mc::InBonusRound() const { return BonusModeManager::IsBonusRound; }
+bool mc::InBonusRound() const {
+    return BonusModeManager::IsBonusRound;
+}
 
-bool mc::IsOnFeverMode() const { return m_FeverCount * (L() + 1) < scoreInRow; }
+bool mc::IsOnFeverMode() const {
+    return m_FeverCount * (L() + 1) < scoreInRow;
+}
 
 void mc::SetPassPitch() {
-    if (rf::AudioSource* s = pass.Get()) s->pitch = static_cast<float>(scoreInRow) * 0.2f / static_cast<float>(L() + 1) + 1.0f;
+    if (rf::AudioSource* s = pass.Get())
+        s->pitch = static_cast<float>(scoreInRow) * 0.2f / static_cast<float>(L() + 1) + 1.0f;
 }
 
 void mc::SpawnPickup(const glm::vec3& position) {
@@ -188,6 +116,12 @@ void mc::SpawnPickup(const glm::vec3& position) {
 void mc::RandomSpin() {
     if (!isRotatingAvailable) return;
     rotDirection = {rf::Random::Range(-1.0f, 1.0f), rf::Random::Range(-1.0f, 1.0f), rf::Random::Range(-1.0f, 1.0f)};
+}
+
+void mc::SwitchSplashColourForSkin() {
+    const SkinManager* skins = SkinManager::Instance();
+    if (colorSchemen* colours = m_ColorSchemen.Get(); colours && skins && skins->currentSkin == 10)
+        colours->SwitchSpotColor();
 }
 
 void mc::PlaySplashState() {
@@ -296,8 +230,11 @@ void mc::OrdinaryPass(rf::GameObject& layer) {
                 if (scoreInRow >= 4) score += 1;
                 scoreInRow += L() + 1;
                 break;
-            case TASK_TYPE::TASK_PLATFORMS: scoreInRow += L() + 1; break;
-            default: break;
+            case TASK_TYPE::TASK_PLATFORMS:
+                scoreInRow += L() + 1;
+                break;
+            default:
+                break;
         }
     }
     if (IsOnFeverMode() && !IsRewardLevel()) {
@@ -332,20 +269,22 @@ void mc::RevivePass(rf::GameObject&, rf::GameObject& collider) {
             StartPlusPopup(scoreInRow);
             scoreInRow = L() + 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void mc::UpdateGlow() {
-    // The ball's glow material (GlowOn/GlowOff) belongs to the colour schemes; the glow
-    // particles are the ball's own.
+    colorSchemen* colours = m_ColorSchemen.Get();
     if (isInFever) {
         Show(psFever, true);
     } else if (isInShield) {
         Show(psShield, true);
     } else if (scoreInRow > T() || isInBoost) {
+        if (colours) colours->GlowOn();
         ShowParticles(psGlow, true);
     } else {
+        if (colours) colours->GlowOff();
         Show(psShield, false);
         Show(psFever, false);
         ShowParticles(psGlow, false);
@@ -359,7 +298,8 @@ void mc::LateUpdate() {
     ApplyVelocityRequest();
     // The depth win: the ball got below the goal without touching it.
     if (Base* base = m_Base.Get()) {
-        if (!base->isRewardLevel && !InBonusRound() && transform().position().y < base->finishCoordY && !isLevelFinished) {
+        if (!base->isRewardLevel && !InBonusRound() && transform().position().y < base->finishCoordY &&
+            !isLevelFinished) {
             Win(false, false);
         }
     }
@@ -489,6 +429,7 @@ void mc::Bounce(rf::GameObject* col) {
         } else {
             scoreInRow = L() + 1;
             LeaveSplash();
+            SwitchSplashColourForSkin();
             rf::Haptics::MediumImpact();
             RandomSpin();
             PlaySound(splash);
@@ -508,6 +449,7 @@ void mc::Bounce(rf::GameObject* col) {
     scoreInRow = L() + 1;
     LeaveSplash();
     rf::Haptics::LightImpact();
+    SwitchSplashColourForSkin();
     RandomSpin();
     setUpvelocity = true;
     PlaySound(splash);
@@ -600,6 +542,7 @@ void mc::BoostHitPlatform(rf::GameObject* col) {
     LeaveSplash();
     rf::Haptics::MediumImpact();
     ForceDestroy(col, true);
+    SwitchSplashColourForSkin();
     RandomSpin();
     if (boostCounter <= 0) {
         setUpvelocity = true;
@@ -649,9 +592,15 @@ void mc::UpdateParameters() {
         camera->SetEulersZ(z);
     };
     switch (task) {
-        case TASK_TYPE::TASK_GRAVITY_HIGH: rf::Physics::gravity = {0.0f, -210.0f, 0.0f}; break;
-        case TASK_TYPE::TASK_GRAVITY_LOW: rf::Physics::gravity = {0.0f, -90.0f, 0.0f}; break;
-        case TASK_TYPE::TASK_REVERSE_CONTROLS: direction = -1; break;
+        case TASK_TYPE::TASK_GRAVITY_HIGH:
+            rf::Physics::gravity = {0.0f, -210.0f, 0.0f};
+            break;
+        case TASK_TYPE::TASK_GRAVITY_LOW:
+            rf::Physics::gravity = {0.0f, -90.0f, 0.0f};
+            break;
+        case TASK_TYPE::TASK_REVERSE_CONTROLS:
+            direction = -1;
+            break;
         case TASK_TYPE::TASK_REVERSE_CAMERA:
             direction = -1;
             cameraRoll(180.0f);
@@ -663,312 +612,3 @@ void mc::UpdateParameters() {
             break;
     }
 }
-
-// Level outcome -----------------------------------------------------------------------------
-
-mc::LevelSummary mc::Summary(Outcome outcome) const {
-    LevelSummary s;
-    s.index = L();
-    if (const Base* base = m_Base.Get()) s.kind = base->levelKind();
-    s.outcome = outcome;
-    s.score = score;
-    s.layersPassed = m_LayersPassed;
-    s.bounces = m_Bounces;
-    s.streak = m_HadStreak;
-    s.fever = m_HadFever;
-    s.shield = m_HadShield;
-    s.boost = m_HadBoost;
-    return s;
-}
-
-void mc::EndLevel(Outcome outcome) {
-    if (m_LevelEnded) return;
-    m_LevelEnded = true;
-    OnLevelEnded.Raise(Summary(outcome));
-}
-
-void mc::Win(bool, bool forceFromBonus) {
-    rf::Debug::Log("<color=magenta>[mc:Win] WIN WIN WIN #59 </color>");
-    if (isLevelFinished && !forceFromBonus) return;
-    // The summary names the level that was played, before the index moves on.
-    const LevelSummary played = Summary(Outcome::Win);
-    isLevelFinished = true;
-    Base::currentLevel += 1;
-    if (!isChallenge) rf::Settings::SetInt("currentLevel", Base::currentLevel);
-    isActive = false;
-    SetFrozen(true);
-    rf::Settings::SetInt("FailsCount", 0);
-    if (FSMManager* fsm = m_Fsm.Get()) fsm->ChangePhase(GamePhase::SUCCESS, forceFromBonus);
-
-    bool taskFailed = false;
-    if (isChallenge) {
-        TaskManager* tasks = TaskManager::GetInstance();
-        const TaskDescr* task = tasks ? tasks->CurrentTask() : nullptr;
-        if (task && score < task->value) {
-            taskFailed = true;
-            Fail();
-        } else {
-            SetText(levelText, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " passed");
-            isChallenge = false;
-            needOpenChallenges = true;
-            needOpenChallengePopUp = false;
-            StartRoutine(TaskLevelRoutine());
-            if (tasks) tasks->ChallengeDone(score);
-        }
-    } else {
-        SetText(levelText, "Level " + std::to_string(Base::currentLevel) + " passed");
-        Report(CT::CT_Level, 1, false);
-        StartRoutine(NextLevelRoutine());
-    }
-    if (gameId == GameType::GAME_RV_SKIP_LEVEL) {
-        m_DeathInARowCount = 0;
-        rf::Settings::SetInt("SkipLevel", m_DeathInARowCount);
-    }
-    if (rf::Settings::GetInt("bestScore", 0) < score && !InBonusRound()) {
-        rf::Settings::SetInt("bestScore", score);
-        BestScore = score;
-    }
-    if (IsRewardLevel()) {
-        Report(CT::CT_REWARD_LEVEL_NO_BOUNCE, m_HasCollideWithPlatform, true);
-    } else {
-        Report(CT::CT_FINISH_LEVEL_TIME, static_cast<int>(std::nearbyint(m_CurrentLevelTime)), true);
-        Report(CT::CT_BOUNCE_ONLY_ONE_TIME, m_MaxPlatformBounceCount, true);
-    }
-    Report(CT::CT_Score, rf::Settings::GetInt("bestScore", 0), true);
-    scoreInRow = 0;
-    if (!taskFailed && !m_LevelEnded) {
-        m_LevelEnded = true;
-        OnLevelEnded.Raise(played);
-    }
-}
-
-rf::Routine mc::NextLevelRoutine() {
-    Gravlin::OnGameFinished(static_cast<float>(score));
-    co_await rf::NextFrame{};
-}
-
-rf::Routine mc::TaskLevelRoutine() {
-    AnalyticsParams params;
-    params.Add("Level", Base::currentLevel);
-    Gravlin::TrackCustomEvent("Level Passed", &params);
-    co_await rf::WaitForSeconds{1.5f};
-    if (TorvoAdsManager* ads = TorvoAdsManager::Instance()) {
-        if (gameId == GameType::GAME_END_INTERSTITIAL) {
-            ads->ShowForcedInterstitial(nullptr);
-        } else {
-            ads->ShowInterstitial(nullptr);
-        }
-    }
-    rf::SceneManager& scenes = engine().scenes();
-    scenes.LoadScene(scenes.activeScene().name());
-}
-
-void mc::Fail() {
-    if (isImmortal) return;
-    if (FSMManager* fsm = m_Fsm.Get()) fsm->ChangePhase(GamePhase::FAILURE, false);
-    if (gameId == GameType::GAME_RV_SKIP_LEVEL) {
-        m_DeathInARowCount += 1;
-        rf::Settings::SetInt("SkipLevel", m_DeathInARowCount);
-        // The main UI hides its skip panel here once it exists.
-    }
-    StartRoutine(DeathRoutine());
-    rf::Settings::SetInt("FailsCount", rf::Settings::GetInt("FailsCount", 0) + 1);
-    if (!InBonusRound()) {
-        if (Base* base = m_Base.Get()) base->SetNewRecord(currentPlatformId);
-    }
-    EndLevel(Outcome::Fail);
-}
-
-rf::Routine mc::DeathRoutine() {
-    scoreInRow = 0;
-    isActive = false;
-    SetFrozen(true);
-    PlayParticles(extraSplashDeath);
-    PlaySound(death);
-    transform().SetLocalScale({2.3f, 1.7f, 2.3f});
-    if (restartPercentage) {
-        const int last = LayerCount() - 1;
-        int p = last > 0 ? static_cast<int>(static_cast<float>(currentPlatformId) * 100.0f / static_cast<float>(last)) : 0;
-        // The goal is the last index and a run that fails never stands on it; a revive
-        // layer inserted late must not make the bar read complete either.
-        p = std::clamp(p, 0, 99);
-        // The localization table comes with the screens; until then its key is the text.
-        SetText(restartPercentage, std::to_string(p) + "% COMPLETED");
-    }
-    if (rf::Settings::HasKey("sessionsCount")) sessionsCount = rf::Settings::GetInt("sessionsCount");
-    if (isChallenge) {
-        const TaskManager* tasks = TaskManager::GetInstance();
-        SetText(restartPercentage, "Challenge " + std::to_string((tasks ? tasks->currentId : 0) + 1) + " Failed");
-        needOpenChallengePopUp = true;
-        needOpenChallenges = true;
-    }
-    rf::Debug::Log("Report Score: " + std::to_string(score));
-    Gravlin::OnGameFinished(static_cast<float>(score));
-    if (rf::Settings::GetInt("bestScore", 0) < score && !InBonusRound()) {
-        SetText(newRecord, "NEW_RECORD\n" + std::to_string(score));
-        Show(rf::Ref<rf::GameObject>(newRecord ? &newRecord->gameObject() : nullptr), true);
-        rf::Settings::SetInt("bestScore", score);
-        BestScore = score;
-    }
-    Report(CT::CT_Score, rf::Settings::GetInt("bestScore", 0), true);
-    co_await rf::WaitForSeconds{0.5f};
-    Show(bgOld, false);
-    Show(bgNew, true);
-    Show(bestUI, false);
-}
-
-void mc::Revive() {
-    transform().SetLocalScale(glm::vec3(kNormalScale));
-    isActive = true;
-    SetFrozen(false);
-    setUpvelocity = setUpvelocityDown = setBigBounceVelocity = setSmallBounceVelocity = false;
-    // Dying on the first layer leaves no layer above to stand the revive layer in for.
-    currentPlatformId = std::max(0, currentPlatformId - 1);
-    transform().SetPosition(transform().position() + glm::vec3(0.0f, 20.0f, 0.0f));
-    if (Base* base = m_Base.Get()) {
-        base->Revive(currentPlatformId);
-        m_ReviveLayer = PlatformAt(currentPlatformId);
-    }
-    currentPlatform = nullptr;
-    m_LevelEnded = false;
-}
-
-void mc::SkipLevel() {
-    TorvoAdsManager* ads = TorvoAdsManager::Instance();
-    if (!ads || !ads->IsVideoReady()) return;
-    rf::Ref<mc> self(this);
-    ads->ShowVideo([self](bool success) {
-        if (success && self) self->Win(false, false);
-    });
-}
-
-void mc::OnRestart() {
-    sessionsCount = rf::Settings::HasKey("sessionsCount") ? rf::Settings::GetInt("sessionsCount") + 1 : sessionsCount + 1;
-    rf::Settings::SetInt("sessionsCount", sessionsCount);
-    score = 0;
-}
-
-// Effects and coins -------------------------------------------------------------------------
-
-void mc::StartLayerBreak(rf::GameObject* layer) {
-    if (layer) StartRoutine(destroyLayerRoutine(rf::Ref<rf::GameObject>(layer), GravityY()));
-}
-
-void mc::StartPlusPopup(int plusScore) { StartRoutine(PlusRoutine(plusScore)); }
-
-rf::Routine mc::PlusRoutine(int plusScore) {
-    if (!plusTemplate) co_return;
-    rf::Transform* parent = canvas ? &canvas->transform() : nullptr;
-    auto make = [parent](const rf::Template& t, glm::vec2 at, const std::string& text) -> rf::Ref<rf::GameObject> {
-        rf::GameObject* popup = rf::Instantiate(t, parent);
-        if (!popup) return {};
-        if (auto* rect = popup->GetComponent<rf::RectTransform>()) rect->anchoredPosition = at;
-        if (auto* a = popup->GetComponent<rf::Animator>()) a->Play("Base Layer.plus");
-        if (rf::Transform* first = popup->transform().GetChild(0)) {
-            if (auto* label = first->gameObject().GetComponent<rf::Text>()) label->SetText(text);
-        }
-        return rf::Ref<rf::GameObject>(popup);
-    };
-    rf::Ref<rf::GameObject> plus = make(plusTemplate, {0.0f, 0.0f}, "+" + std::to_string(plusScore));
-    rf::Ref<rf::GameObject> award;
-    const int l = L();
-    if (plusAwesomeTemplate && (scoreInRow == 3 * l + 3 || scoreInRow == 5 * l + 5)) {
-        const int pick = rf::Random::Range(0, static_cast<int>(awardMessages.size()));
-        award = make(plusAwesomeTemplate, {300.0f, 0.0f}, awardMessages[static_cast<size_t>(pick)]);
-    }
-    co_await rf::WaitForSeconds{0.95f};
-    if (rf::GameObject* go = plus.Get()) rf::Destroy(go);
-    if (rf::GameObject* go = award.Get()) rf::Destroy(go);
-}
-
-void mc::AddMoney(int money) {
-    const long long total = static_cast<long long>(Currency) + money;
-    rf::Debug::Log("Currency: " + std::to_string(Currency) + ", money: " + std::to_string(money) +
-                   ", total: " + std::to_string(total));
-    Currency = static_cast<int>(std::clamp<long long>(total, 0, INT32_MAX));
-    rf::Settings::SetInt("currency", Currency);
-}
-
-void mc::OnSpinEnd(float _Factor) { AddMoney(static_cast<int>(std::nearbyint(_Factor * 50.0f))); }
-
-void mc::LevelUp() {
-    if (currentObjectLevel < 0 || static_cast<size_t>(currentObjectLevel) >= currencyList.size()) {
-        if (static_cast<size_t>(std::max(currentObjectLevel, 0)) >= objects.size()) {
-            rf::Debug::Log("[mc:LevelUp] every object is unlocked");
-        } else {
-            rf::Debug::LogError("[mc:LevelUp] no price for object " + std::to_string(currentObjectLevel) +
-                                "; give currencyList one price per object");
-        }
-        return;
-    }
-    if (Currency < currencyList[static_cast<size_t>(currentObjectLevel)]) return;
-    if (static_cast<size_t>(currentObjectLevel) >= objects.size()) {
-        rf::Debug::Log("[mc:LevelUp] every object is unlocked");
-        return;
-    }
-    AddMoney(-currencyList[static_cast<size_t>(currentObjectLevel)]);
-    SetText(currencyWbText, std::to_string(Currency));
-    currentObjectLevel += 1;
-    rf::Settings::SetInt("currentObjectLevel", currentObjectLevel);
-    for (size_t i = 0; i < objects.size() && static_cast<int>(i) < currentObjectLevel; ++i) Show(objects[i], true);
-    if (rf::GameObject* newest = objects[static_cast<size_t>(currentObjectLevel - 1)].Get()) {
-        if (auto* a = newest->GetComponent<rf::Animator>()) a->Play("Base Layer.appear");
-    }
-}
-
-void mc::LeaveSplash() {
-    if (!isSpotAvailable) return;
-    PoolManager* pool = m_PoolManager.Get();
-    if (!pool) return;
-    if (previousDecals.size() >= 20) {
-        rf::Ref<rf::SpriteRenderer> picture;
-        if (rf::GameObject* oldest = previousDecals.front().Get()) picture = oldest->GetComponentInChildren<rf::SpriteRenderer>(true);
-        rf::Ref<mc> self(this);
-        auto done = [self] {
-            mc* ball = self.Get();
-            if (!ball || ball->previousDecals.empty()) return;
-            if (PoolManager* p = ball->m_PoolManager.Get()) p->FreeInstance(kSplashPool, ball->previousDecals.front().Get());
-            ball->previousDecals.erase(ball->previousDecals.begin());
-        };
-        rf::Tweens::Value(*this, 1.0f, 0.0f, 0.2f, [picture](float a) {
-            if (rf::SpriteRenderer* r = picture.Get()) {
-                glm::vec4 c = r->color();
-                c.a = a;
-                r->SetColor(c);
-            }
-        }).OnComplete(done);
-    }
-    rf::GameObject* onObject = currentPlatform.Get();
-    rf::Transform* on = onObject ? &onObject->transform() : nullptr;
-    rf::GameObject* spot = pool->GetInstance(kSplashPool);
-    if (!spot) return;
-    const glm::vec3 ball = transform().position();
-    if (on) spot->transform().SetParent(on, true);
-    spot->transform().SetPosition({ball.x, (on ? on->position().y : ball.y) + 1.5f, ball.z});
-    spot->transform().SetLocalScale(glm::vec3(0.001f));
-    // Lying on the ring, turned at random about its own axis.
-    spot->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    spot->transform().Rotate({0.0f, 0.0f, static_cast<float>(rf::Random::Range(-180, 180))});
-    if (auto* r = spot->GetComponentInChildren<rf::SpriteRenderer>(true)) {
-        glm::vec4 c = r->color();
-        c.a = 1.0f;
-        r->SetColor(c);
-    }
-    previousDecals.emplace_back(spot);
-}
-
-void mc::RemoveSpots() {
-    for (auto& d : previousDecals) Show(d, false);
-}
-
-void mc::RemoveDecals() {
-    PoolManager* pool = m_PoolManager.Get();
-    for (auto& d : previousDecals) {
-        if (pool && d) pool->FreeInstance(kSplashPool, d.Get());
-    }
-    previousDecals.clear();
-}
-
-glm::vec4 mc::GetMCMatColor() const { return mcMat ? mcMat->GetColor("_ColorMain") : glm::vec4(1.0f); }
-
-void mc::PlayConfetti() { PlayParticles(extraSplashRecord); }

@@ -1,9 +1,8 @@
 #pragma once
 #include <array>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -23,6 +22,7 @@ class Rigidbody;
 class Transform;
 }  // namespace rf
 class Base;
+class colorSchemen;
 class FailureView;
 class FSMManager;
 class GameManager;
@@ -50,13 +50,13 @@ public:
     enum class Outcome { Win, Fail };
     // What one level was like, handed out when it ends.
     struct LevelSummary {
-        int index = 0;             // the level index played (0-based)
-        std::string kind;          // the tower's kind ("normal", "reward", ...)
+        int index = 0;     // the level index played (0-based)
+        std::string kind;  // the tower's kind ("normal", "reward", ...)
         Outcome outcome = Outcome::Fail;
-        int score = 0;             // the run's score at the end
-        int layersPassed = 0;      // layers passed or smashed
-        int bounces = 0;           // bounces on layers
-        bool streak = false;       // a streak reached the smashing threshold
+        int score = 0;                                      // the run's score at the end
+        int layersPassed = 0;                               // layers passed or smashed
+        int bounces = 0;                                    // bounces on layers
+        bool streak = false;                                // a streak reached the smashing threshold
         bool fever = false, shield = false, boost = false;  // power states entered
     };
     // Raised with the level index when Play starts the level, and with the summary when
@@ -69,7 +69,7 @@ public:
     rf::Event<> OnFeverStart;
     rf::Event<> OnFeverEnd;
 
-    // State (Part of the ball's contract with the tower, the screens and the bot) -----------
+    // State: what the tower, the screens and the bot read and set ----------------------------
     // The object of the collider last touched (none after each pass).
     rf::Ref<rf::GameObject> currentPlatform;
     // Index into the tower's `platforms` of the next layer to pass.
@@ -117,8 +117,7 @@ public:
     float startDrag = 0.0f, finalDrag = 0.0f;
 
     // Velocity requests, applied after the frame's updates, one per frame.
-    bool setUpvelocity = false, setUpvelocityDown = false, setBigBounceVelocity = false,
-         setSmallBounceVelocity = false;
+    bool setUpvelocity = false, setUpvelocityDown = false, setBigBounceVelocity = false, setSmallBounceVelocity = false;
 
     // Level outcome fields.
     int m_DeathInARowCount = 0;
@@ -247,6 +246,8 @@ private:
     void CountRewardCollision();
     void RandomSpin();
     void PlaySplashState();
+    // With skin 10 every bounce paints in another of the scheme's colours.
+    void SwitchSplashColourForSkin();
     void SpawnPickup(const glm::vec3& position);
     void SetPassPitch();
     void ApplyVelocityRequest();
@@ -264,6 +265,7 @@ private:
     rf::Ref<GameManager> m_GameManager;
     rf::Ref<FSMManager> m_Fsm;
     rf::Ref<FailureView> m_FailureView;
+    rf::Ref<colorSchemen> m_ColorSchemen;
     rf::Subscription m_RestartSub, m_ReviveSub;
     // The revive layer this ball asked the tower for (see PassLayers).
     rf::Ref<rf::GameObject> m_ReviveLayer;

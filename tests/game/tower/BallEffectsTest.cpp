@@ -69,7 +69,8 @@ TEST_F(BallEffectsTest, TheAwardPopupShowsOnlyOnTheStreakMilestones) {
         ASSERT_EQ(texts.size(), c.award ? 2u : 1u);
         EXPECT_EQ(texts[0], "+7");
         if (c.award) {
-            EXPECT_NE(std::find(ball->awardMessages.begin(), ball->awardMessages.end(), texts[1]), ball->awardMessages.end());
+            EXPECT_NE(std::find(ball->awardMessages.begin(), ball->awardMessages.end(), texts[1]),
+                      ball->awardMessages.end());
         }
         Frames(58);
         EXPECT_EQ(PopupTexts().size(), 0u) << "destroyed after 0.95 s";

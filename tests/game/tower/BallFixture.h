@@ -1,7 +1,7 @@
 #pragma once
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/RingSectorCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/RingSectorCollider.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/SqliteSettingsStore.h"
 #include "game/flow/FSMManager.h"
@@ -39,8 +39,8 @@ protected:
     // Puts a real SQLite store in a fresh temporary folder under the engine.
     void UseSqliteStore() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_TempDir = std::filesystem::temp_directory_path() /
-                    ("ringfall-ball-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "." + test->name());
+        m_TempDir = std::filesystem::temp_directory_path() / ("ringfall-ball-" + std::to_string(::getpid()) + "-" +
+                                                              test->test_suite_name() + "." + test->name());
         std::filesystem::remove_all(m_TempDir);
         std::filesystem::create_directories(m_TempDir);
         engine->SetSettings(std::make_unique<rf::SqliteSettingsStore>(m_TempDir));

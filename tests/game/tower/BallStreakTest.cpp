@@ -123,7 +123,9 @@ TEST_F(BallContactTest, TheGoalIsNeverSmashed) {
     Frames(70);
     EXPECT_TRUE(finish->activeSelf());
     for (rf::Transform* child : finish->transform().children()) {
-        if (auto* c = child->gameObject().GetComponent<rf::Collider>()) EXPECT_TRUE(c->enabled());
+        if (auto* c = child->gameObject().GetComponent<rf::Collider>()) {
+            EXPECT_TRUE(c->enabled());
+        }
     }
     EXPECT_TRUE(ball->hadBoost());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
+#include "game/flow/TaskManager.h"
 #include "game/screens/FailureView.h"
 #include "tests/game/tower/BallFixture.h"
 
@@ -90,7 +91,7 @@ TEST_F(LevelOutcomeTest, TheFailPercentageIsTruncatedAndNeverComplete) {
     Begin(0);
     // Each revive inserts a layer, so every case reads the count it fails with.
     struct Case {
-        int fromEnd;  // −1: the first layer
+        int fromEnd;   // −1: the first layer
         int expected;  // −1: the truncated formula
     };
     for (const Case c : {Case{-1, 0}, Case{1, -1}, Case{0, 99}}) {
@@ -194,6 +195,75 @@ TEST_F(LevelOutcomeTest, DeathsInARowOfferTheSkipAndAWinClearsThem) {
     ball->Win(false, false);
     EXPECT_FALSE(ball->HasDiedOftenOnLevel());
     EXPECT_EQ(store().GetInt("SkipLevel", -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelTaskOutcomeTest : public LevelOutcomeTest {
+protected:
+    TaskManager* StartTask(int target) {
+        TaskManager* tasks = TaskManager::GetInstance();
+        tasks->taskList = {TaskDescr{TASK_TYPE::TASK_HIGH_SCORE, target, "TASK_0", false}};
+        tasks->currentId = 0;
+        tasks->taskType = TASK_TYPE::TASK_HIGH_SCORE;
+        ball->isChallenge = true;
+        return tasks;
+    }
+    void TearDown() override {
+        if (TaskManager* tasks = TaskManager::GetInstance()) tasks->taskType = TASK_TYPE::TASK_NONE;
+        LevelOutcomeTest::TearDown();
+    }
+};
+
+// A task reached at the bottom below its target fails after passing through SUCCESS.
+TEST_F(LevelTaskOutcomeTest, ATaskBelowItsTargetFailsAtTheGoal) {
+    Begin(0);
+    StartTask(100);
+    std::vector<GamePhase> phases;
+    auto sub = FSMManager::onGamePhaseChanged.Add([&](GamePhase, GamePhase n) { phases.push_back(n); });
+    mc::score = 5;
+    ball->Win(false, false);
+    EXPECT_EQ(phases, (std::vector<GamePhase>{GamePhase::SUCCESS, GamePhase::FAILURE}));
+    EXPECT_EQ(ball->restartPercentage->text(), "Challenge 1 Failed");
+    EXPECT_TRUE(mc::needOpenChallenges && mc::needOpenChallengePopUp);
+    EXPECT_EQ(store().GetInt("currentLevel"), 0) << "a task never changes the saved level";
+    EXPECT_EQ(store().GetInt("taskDone0"), 0);
+}
+
+// A task won with its target is saved as done and reloads the scene by itself.
+TEST_F(LevelTaskOutcomeTest, ATaskWonIsSavedAndReloadsTheScene) {
+    Begin(0);
+    StartTask(10);
+    mc::score = 12;
+    const rf::Ref<mc> played(ball);
+    ball->Win(false, false);
+    EXPECT_EQ(ball->levelText->text(), "Challenge 1 passed");
+    EXPECT_FALSE(ball->isChallenge);
+    EXPECT_TRUE(mc::needOpenChallenges);
+    EXPECT_FALSE(mc::needOpenChallengePopUp);
+    EXPECT_EQ(store().GetInt("taskDone0"), 1);
+    EXPECT_EQ(store().GetInt("currentLevel"), 0);
+    const TrackedEvent* passed = LastEvent("Level Passed");
+    ASSERT_NE(passed, nullptr);
+    Frames(100);
+    EXPECT_FALSE(played) << "the scene was reloaded after 1.5 s";
+    EXPECT_EQ(mc::score, 12) << "a task's own reload keeps the score";
+}
+
+// In a bonus round a danger sector ends the round like the goal: never a fail.
+TEST_F(LevelOutcomeTest, ADangerInABonusRoundFinishesTheRound) {
+    Begin(0);
+    BonusModeManager::IsBonusRound = true;
+    int finished = 0;
+    auto sub = BonusModeManager::Instance()->OnBonusRoundFinished.Add([&] { ++finished; });
+    FailHere();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ball->isLevelFinished);
+    EXPECT_FALSE(ball->isActive);
+    EXPECT_NE(Phase(), GamePhase::FAILURE);
+    EXPECT_FALSE(store().HasKey("FailsCount"));
 }
 
 }  // namespace
