@@ -32,10 +32,21 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int width, int heig
     return {(ndc.x * 0.5f + 0.5f) * width, (ndc.y * 0.5f + 0.5f) * height, -view.z};
 }
 
+void Camera::OnEnable() {
+    for (const Ref<Camera>& c : s_Cameras) {
+        if (c.Get() == this) return;
+    }
+    s_Cameras.emplace_back(this);
+}
+
 Camera* Camera::main() {
+    // Destroyed cameras read as none and leave the list; disabled ones stay, to be chosen
+    // again when re-enabled.
+    std::erase_if(s_Cameras, [](const Ref<Camera>& c) { return !c.Get(); });
     Camera* best = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (const Ref<Camera>& ref : s_Cameras) {
+        Camera* c = ref.Get();
+        if (!c->isActiveAndEnabled()) continue;
         if (!best || c->depth < best->depth) best = c;
     }
     return best;

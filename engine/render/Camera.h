@@ -1,7 +1,9 @@
 #pragma once
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace rf {
 
@@ -31,8 +33,17 @@ public:
     // distance in front of the camera (negative: behind it).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
 
-    // The enabled camera of the loaded scenes with the lowest depth, or nullptr.
+    // The enabled camera of the loaded scenes with the lowest depth, or nullptr. Cheap:
+    // it looks only at cameras, which register themselves when enabled (billboards and
+    // the renderer ask every frame).
     static Camera* main();
+
+protected:
+    // Joins the cameras main() chooses from.
+    void OnEnable() override;
+
+private:
+    static inline std::vector<Ref<Camera>> s_Cameras;
 };
 
 }  // namespace rf
