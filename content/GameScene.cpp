@@ -4,6 +4,7 @@
 
 #include "content/BallContent.h"
 #include "content/ButtonBinding.h"
+#include "content/GameVisuals.h"
 #include "content/PreloadScene.h"
 #include "content/TowerContent.h"
 #include "engine/core/Debug.h"
@@ -127,6 +128,10 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     auto* skins = scene.CreateObject("SkinManager")->AddComponent<SkinManager>();
     skins->m_BaseCoinCount = data.value("skins", json::object()).value("baseCoinCount", 0);
 
+    // The look: colour schemes, shared materials and backgrounds, made before the tower
+    // so that its layers are drawn with them.
+    GameVisuals& visuals = BuildSceneLook(scene, LoadColourData());
+
     // The tower, the ball and the camera.
     rf::GameObject* tower = scene.CreateObject("Tower");
     SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
@@ -144,6 +149,12 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
         ReadVec3(cameraData.value("angleVariantEulers", json()), mainCamera->m_BaseCameraEulerRotation);
     mainCamera->m_ReviveOffset = ReadVec3(cameraData.value("reviveOffset", json()), mainCamera->m_ReviveOffset);
     camera->transform().SetPosition({0.0f, ball->transform().position().y + mainCamera->Yoffset, -50.0f});
+    // Drawing: the ball's mesh, the column and marker, the camera's lens.
+    LensSettings lens;
+    lens.fieldOfView = cameraData.value("fieldOfView", lens.fieldOfView);
+    lens.nearClipPlane = cameraData.value("nearClipPlane", lens.nearClipPlane);
+    lens.farClipPlane = cameraData.value("farClipPlane", lens.farClipPlane);
+    DressSceneObjects(visuals, *tower, *ball, *camera, ballData.value("radius", 0.5f), lens);
 
     rf::GameObject* canvas = scene.CreateObject("Canvas");
     auto* menu = AddView<MainMenuView>(*canvas, "MainMenuView", views);

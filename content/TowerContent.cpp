@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameVisuals.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -183,6 +184,8 @@ rf::GameObject* BuildPiece(rf::GameObject& parent, const PieceDef& p, const Towe
     } else {
         go->transform().SetLocalPosition({0.0f, p.y, 0.0f});
     }
+    // Its mesh and the scheme's shared material of its colour role.
+    DressPiece(*shape);
     return go;
 }
 

@@ -206,6 +206,9 @@ void GlGraphicsDevice::BeginFrame(const FrameSetup& setup) {
     if (setup.gradient && m_Background) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        // The last frame may have left back-face culling on; the full-screen triangle's
+        // winding must not matter.
+        glDisable(GL_CULL_FACE);
         glUseProgram(m_Background);
         glUniform4fv(m_BgTop, 1, glm::value_ptr(setup.backgroundTop));
         glUniform4fv(m_BgBottom, 1, glm::value_ptr(setup.backgroundBottom));

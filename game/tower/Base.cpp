@@ -570,4 +570,6 @@ void Base::Update() {
     currentAngleRotLocal =
         rf::Mathf::Lerp(currentAngleRotLocal, std::trunc(currentAngle / 10.0f) * 10.0f, dt * 20.0f);
     transform().SetLocalEulerAngles({0.0f, currentAngle, 0.0f});
+    // Colours by depth (BaseTowerColors.cpp).
+    if (isTowerRecoloringAvailable) UpdateTowerColors(ball->transform().position().y);
 }

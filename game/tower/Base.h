@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "game/flow/BaseSceneManager.h"
 #include "game/tower/GamePlatformItemType.h"
@@ -118,6 +119,21 @@ public:
     void GoToLevel();
     // One frame of the drag input.
     void UpdateInput();
+
+    // Tower colours (authored; BaseTowerColors.cpp) ----------------------------------------------
+    // The tower's colours fade with the ball's depth; off unless set.
+    bool isTowerRecoloringAvailable = false;
+    // The ball's height where the fade starts, and the depth over which it runs.
+    float startCoordY = 0.0f;
+    float levelLength = 1.0f;
+    rf::MaterialPtr towerMaterial;
+    glm::vec4 baseTowerColorMain{1.0f}, baseTowerColorMid{1.0f}, baseTowerColorSpec{1.0f};
+    glm::vec4 targetTowerColorMain{1.0f}, targetTowerColorMid{1.0f}, targetTowerColorSpec{1.0f};
+    // Sets the tower material's three colours for a ball at `ballY`: the target colours at
+    // startCoordY, the base colours levelLength below it (the progress is kept within 0..1).
+    void UpdateTowerColors(float ballY);
+    // "_SpecColor" of the first layer's shared material (white when it has none).
+    glm::vec4 GetPlatformSpecularColor() const;
 
     // What the last build made: "normal", "reward", "bonusRainbow", "bonusTrampolin", "task".
     const std::string& levelKind() const { return m_LevelKind; }

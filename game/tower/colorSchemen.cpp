@@ -36,7 +36,9 @@ bool colorSchemen::CopyEntry(const std::vector<rf::MaterialPtr>& list, int i, co
     return true;
 }
 
-void colorSchemen::OnFirstEnable() { ApplyLevelScheme(SchemeIndexForLevel(Base::currentLevel)); }
+void colorSchemen::OnFirstEnable() {
+    ApplyLevelScheme(SchemeIndexForLevel(Base::currentLevel));
+}
 
 void colorSchemen::ApplyLevelScheme(int k) {
     CopyEntry(mcC, k, mcRef, "mcC");
@@ -95,7 +97,9 @@ void colorSchemen::SwitchSpot() {
     SetSpot(i);
 }
 
-int colorSchemen::ChangeSpot() { return SetSpot(Next(spotIndex, spotMaterials.size())); }
+int colorSchemen::ChangeSpot() {
+    return SetSpot(Next(spotIndex, spotMaterials.size()));
+}
 
 int colorSchemen::SetSpot(int i) {
     if (i < 0 || i >= static_cast<int>(spotMaterials.size())) {
@@ -109,7 +113,9 @@ int colorSchemen::SetSpot(int i) {
     return spotIndex;
 }
 
-int colorSchemen::SwitchSkinColor() { return SetSkinColor(Next(skinIndex, mcC.size())); }
+int colorSchemen::SwitchSkinColor() {
+    return SetSkinColor(Next(skinIndex, mcC.size()));
+}
 
 int colorSchemen::SetSkinColor(int i) {
     if (!CopyEntry(mcC, i, mcRef, "mcC")) return skinIndex;
@@ -118,7 +124,9 @@ int colorSchemen::SetSkinColor(int i) {
     return skinIndex;
 }
 
-int colorSchemen::ChangeSpotColor() { return SetSpotColor(Next(spotColorIndex, mcC.size())); }
+int colorSchemen::ChangeSpotColor() {
+    return SetSpotColor(Next(spotColorIndex, mcC.size()));
+}
 
 int colorSchemen::SetSpotColor(int i) {
     if (i < 0 || i >= static_cast<int>(mcC.size()) || !mcC[static_cast<size_t>(i)]) {
@@ -148,7 +156,9 @@ int colorSchemen::SetSplashColor(const std::vector<rf::ParticleSystem*>& rendere
     return splashColorIndex;
 }
 
-int colorSchemen::SwitchBackground() { return SetBackgroundColor(Next(bgColorIndex, background.size())); }
+int colorSchemen::SwitchBackground() {
+    return SetBackgroundColor(Next(bgColorIndex, background.size()));
+}
 
 int colorSchemen::SetBackgroundColor(int i) {
     if (!CopyEntry(background, i, backgroundRef, "background")) return bgColorIndex;
@@ -156,7 +166,9 @@ int colorSchemen::SetBackgroundColor(int i) {
     return bgColorIndex;
 }
 
-int colorSchemen::SwitchTowerColors() { return SetTowerColors((towerSchemeIndex + 1) % kSchemeCount); }
+int colorSchemen::SwitchTowerColors() {
+    return SetTowerColors((towerSchemeIndex + 1) % kSchemeCount);
+}
 
 int colorSchemen::SetTowerColors(int i) {
     const bool a = CopyEntry(platform, i, platformRef, "platform");

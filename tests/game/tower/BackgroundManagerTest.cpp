@@ -1,8 +1,7 @@
-#include "game/tower/BackgroundManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/tower/BackgroundManager.h"
 #include "game/tower/Base.h"
 #include "game/tower/BgRefs.h"
 #include "game/tower/GeoRefs.h"

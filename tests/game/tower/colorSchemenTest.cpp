@@ -1,5 +1,3 @@
-#include "game/tower/colorSchemen.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/tower/Base.h"
+#include "game/tower/colorSchemen.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
