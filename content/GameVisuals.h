@@ -107,5 +107,8 @@ struct LensSettings {
 };
 void DressSceneObjects(GameVisuals& visuals, rf::GameObject& tower, rf::GameObject& ball, rf::GameObject& camera,
                        float ballRadius, const LensSettings& lens);
+// Draws the ball: its look children (with a `PieceShape`) when it has them, else a sphere of
+// `ballRadius` on the ball itself. Call once the ball's objects exist.
+void DressBall(GameVisuals& visuals, rf::GameObject& ball, float ballRadius);
 
 }  // namespace content
