@@ -10,11 +10,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PoolManager.h"
+#include "game/tower/PieceShape.h"
 #include "game/tower/mc.h"
 
 namespace content {
@@ -106,17 +106,13 @@ void SetUpBall(rf::GameObject& ball, mc& controller, rf::GameObject& canvas, con
     controller.m_FeverCount = data.value("feverCount", 3);
     controller.m_SkipDeathCount = data.value("skipDeathCount", 2);
     controller.sessionsCount = data.value("sessionsCount", 0);
-    // The ball's material is the one it is drawn with, when the scene's look gave it one.
-    if (auto* drawn = ball.GetComponent<rf::MeshRenderer>(); drawn && drawn->sharedMaterial()) {
-        controller.mcMat = drawn->sharedMaterial();
-    } else {
-        controller.mcMat =
-            rf::Material::Lit("Ball", {1.0f, 0.3f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.6f, 1.0f}, glm::vec4(1.0f));
-    }
-
-    // The visual spins on bounces and plays the splash squash; the ball's mesh is drawn by
-    // the ball object itself.
+    // The visual spins on bounces and plays the splash squash; the scene's look draws the
+    // ball's mesh on it (the ball takes that material as its own when it wakes).
     rf::GameObject* visual = rf::GameObject::Create("Visual", &ball.transform());
+    PieceShape* look = visual->AddComponent<PieceShape>();
+    look->meshKind = "sphere";
+    look->colourRole = "ball";
+    look->size = glm::vec3(2.0f * data.value("radius", 0.5f));
     auto* animator = visual->AddComponent<rf::Animator>();
     animator->LoadController("animations/ball.controller.json");
     controller.anim = animator;
