@@ -1,5 +1,6 @@
 #include "apps/ringfall/Autoplay.h"
 
+#include <optional>
 #include <string>
 
 #include "content/bot/AutoplayBot.h"
@@ -26,15 +27,29 @@ AutoplaySession::AutoplaySession(rf::Engine& engine, const RunnerOptions& option
         rf::Debug::Log("[Autoplay] playing with skill " + std::to_string(bot.skill) + ", reacting after " +
                        std::to_string(bot.reactionFrames) + " frames");
     }
-    if (options.levels) {
-        const int levels = *options.levels;
-        m_Hook = engine.AddHook(rf::FramePhase::EndOfFrame, [this, levels](float) {
-            if (m_Recorder->finishedLevels() >= levels && !m_Engine.IsQuitRequested()) {
-                rf::Debug::Log("[Autoplay] " + std::to_string(levels) + " levels finished; stopping");
-                m_Engine.Quit();
-            }
-        });
-    }
+    const std::optional<int> levels = options.levels;
+    const bool autoplay = options.autoplay;
+    if (!levels && !autoplay) return;
+    m_Hook = engine.AddHook(rf::FramePhase::EndOfFrame, [this, levels, autoplay](float) {
+        if (m_Engine.IsQuitRequested()) return;
+        const uint64_t frame = m_Engine.clock().frameCount;
+        if (levels && m_Recorder->finishedLevels() >= *levels) {
+            rf::Debug::Log("[Autoplay] " + std::to_string(*levels) + " levels finished; stopping");
+            m_Engine.Quit();
+            return;
+        }
+        // The bot waits for nobody: a level that neither starts nor ends in that long means
+        // the game is showing something it cannot play past.
+        const size_t seen = m_Recorder->levels().size() * 2 + static_cast<size_t>(m_Recorder->finishedLevels());
+        if (seen != m_Progress) {
+            m_Progress = seen;
+            m_ProgressFrame = frame;
+        } else if (autoplay && frame - m_ProgressFrame > static_cast<uint64_t>(kFramesPerLevel)) {
+            rf::Debug::LogWarning("[Autoplay] no level started or ended for " + std::to_string(kFramesPerLevel) +
+                                  " frames; stopping (is a screen up that has no button the bot knows?)");
+            m_Engine.Quit();
+        }
+    });
 }
 
 AutoplaySession::~AutoplaySession() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -13,7 +15,9 @@ class LevelRecorder;
 }  // namespace content
 
 // What the runner's play flags set up: the level log of the report ("levels"), the
-// autoplay bot (--autoplay, --bot-skill) and the stop after N finished levels (--levels).
+// autoplay bot (--autoplay, --bot-skill, --bot-reaction) and the stop after N finished
+// levels (--levels). An autoplay run also stops when no level starts or ends for ten
+// minutes of play (a screen the bot cannot get past).
 // Create it once the engine's input source is chosen; it must not outlive the engine.
 class AutoplaySession {
 public:
@@ -31,4 +35,6 @@ private:
     std::unique_ptr<content::LevelRecorder> m_Recorder;
     std::unique_ptr<content::AutoplayBot> m_Bot;
     int m_Hook = 0;
+    size_t m_Progress = 0;         // levels started and finished, as last seen
+    uint64_t m_ProgressFrame = 0;  // frame it last changed
 };

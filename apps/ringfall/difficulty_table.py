@@ -4,7 +4,8 @@
 For every level and bot skill it plays the level headless, one attempt per run (a fresh
 player each time, seeded), until the bot wins it or the attempts run out, and prints a
 Markdown table: the win rate of the attempts, the mean frames of an attempt, and the mean
-number of fails before the level was won (a level never won counts all its attempts).
+number of fails before the level was won (a level never won counts all its attempts);
+with --group N each row sums N levels.
 
     difficulty_table.py --binary build/release/ringfall --levels 1-60 --skills 0.5,0.7,0.85
 """
@@ -54,6 +55,7 @@ def main():
     ap.add_argument("--attempts", type=int, default=5, help="attempts per level before giving up")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 4)
+    ap.add_argument("--group", type=int, default=1, help="levels per table row (rows sum their levels)")
     ap.add_argument("--json", help="also write the raw figures here")
     args = ap.parse_args()
 
@@ -70,23 +72,21 @@ def main():
     head = "| level | " + " | ".join(f"win rate @{s:g} | mean frames @{s:g} | fails/level @{s:g}" for s in skills) + " |"
     print(head)
     print("|" + "---|" * (1 + 3 * len(skills)))
-    totals = {s: [0, 0, 0, 0] for s in skills}  # wins, runs, frames, fails
-    for lv in levels:
+    def row(label, group):
         cells = []
         for s in skills:
-            wins, runs, frames, fails = results[(lv, s)]
-            t = totals[s]
-            t[0] += wins
-            t[1] += runs
-            t[2] += sum(frames)
-            t[3] += fails
-            cells.append(f"{wins / runs:.2f} | {sum(frames) / runs:.0f} | {fails}")
-        print(f"| {lv} | " + " | ".join(cells) + " |")
-    cells = []
-    for s in skills:
-        wins, runs, frames, fails = totals[s]
-        cells.append(f"{wins / max(runs, 1):.2f} | {frames / max(runs, 1):.0f} | {fails / len(levels):.2f}")
-    print("| all | " + " | ".join(cells) + " |")
+            wins = runs = frames = fails = 0
+            for lv in group:
+                w, r, f, fl = results[(lv, s)]
+                wins, runs, frames, fails = wins + w, runs + r, frames + sum(f), fails + fl
+            cells.append(f"{wins / max(runs, 1):.2f} | {frames / max(runs, 1):.0f} | {fails / len(group):.2f}")
+        print(f"| {label} | " + " | ".join(cells) + " |")
+
+    step = max(args.group, 1)
+    for i in range(0, len(levels), step):
+        group = levels[i:i + step]
+        row(str(group[0]) if len(group) == 1 else f"{group[0]}-{group[-1]}", group)
+    row("all", levels)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({f"{lv}@{s}": {"wins": r[0], "runs": r[1], "frames": r[2], "fails": r[3]}

@@ -37,11 +37,11 @@ float BallHalfWidth() {
 
 class AutoplayBotTest : public rftest::GameFixture {
 protected:
-    void StartWithBot() {
+    void StartWithBot(int reactionFrames = 6) {
         Start();
         content::BotSettings s;
         s.skill = 1.0f;
-        s.reactionFrames = 6;
+        s.reactionFrames = reactionFrames;
         s.menuDelayFrames = 10;
         s.seed = 7;
         bot = std::make_unique<content::AutoplayBot>(*engine, s);
@@ -84,6 +84,25 @@ TEST_F(AutoplayBotTest, PressesPlayThenTurnsTheGapUnderTheBall) {
     EXPECT_GE(bot->drags(), 1);
     EXPECT_GT(passedAt, 100.0f);
     EXPECT_LT(passedAt, 160.0f);
+}
+
+// The finger stays off the tower until the reaction time after play shows the first layer.
+TEST_F(AutoplayBotTest, ReactsToANewLayerOnlyAfterItsReactionTime) {
+    for (int reaction : {0, 30}) {
+        SCOPED_TRACE(reaction);
+        if (bot) {
+            bot.reset();
+            Gravlin::Shutdown();
+        }
+        StartWithBot(reaction);
+        int frame = 0;
+        while (FSMManager::Instance()->CurrentPhase != GamePhase::GAME && frame < 200) Frames(1), ++frame;
+        ASSERT_EQ(Phase(), GamePhase::GAME);
+        int waited = 0;
+        while (bot->drags() == 0 && waited < 200) Frames(1), ++waited;
+        EXPECT_GE(waited, reaction);
+        EXPECT_LE(waited, reaction + 3);
+    }
 }
 
 // A layer whose only gap is narrower than the ball, flanked by danger, right under it:
