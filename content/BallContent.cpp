@@ -106,14 +106,13 @@ void SetUpBall(rf::GameObject& ball, mc& controller, rf::GameObject& canvas, con
     controller.m_FeverCount = data.value("feverCount", 3);
     controller.m_SkipDeathCount = data.value("skipDeathCount", 2);
     controller.sessionsCount = data.value("sessionsCount", 0);
-    controller.mcMat =
-        rf::Material::Lit("Ball", {1.0f, 0.3f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-
+    // The visual spins on bounces and plays the splash squash; the scene's look draws the
+    // ball's mesh on it (the ball takes that material as its own when it wakes).
     rf::GameObject* visual = rf::GameObject::Create("Visual", &ball.transform());
     PieceShape* look = visual->AddComponent<PieceShape>();
     look->meshKind = "sphere";
     look->colourRole = "ball";
-    look->size = glm::vec3(1.0f);
+    look->size = glm::vec3(2.0f * data.value("radius", 0.5f));
     auto* animator = visual->AddComponent<rf::Animator>();
     animator->LoadController("animations/ball.controller.json");
     controller.anim = animator;

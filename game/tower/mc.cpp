@@ -36,6 +36,12 @@ void mc::Awake() {
     m_Fsm = FSMManager::Instance();
     m_FailureView = FailureView::Instance();
     m_ColorSchemen = colorSchemen::Instance();
+    // Unless authored, the ball's material is the one its visual is drawn with.
+    if (!mcMat) {
+        rf::MeshRenderer* drawn = anim ? anim->GetComponent<rf::MeshRenderer>() : nullptr;
+        if (!drawn) drawn = GetComponent<rf::MeshRenderer>();
+        if (drawn) mcMat = drawn->sharedMaterial();
+    }
 }
 
 void mc::OnFirstEnable() {

@@ -59,8 +59,9 @@ public:
         bool streak = false;                                // a streak reached the smashing threshold
         bool fever = false, shield = false, boost = false;  // power states entered
     };
-    // Raised with the level index when Play starts the level, and with the summary when
-    // it is won or failed. Static, so a listener (the runner, the bot) outlives reloads.
+    // Raised with the level index in the first frame after Play, and with the summary when
+    // the level is won or failed (a revived level can end again). Static, so a listener
+    // (the runner, the bot) outlives reloads. The summary lives for the call only: copy it.
     static inline rf::Event<int> OnLevelStarted;
     static inline rf::Event<const LevelSummary&> OnLevelEnded;
 
@@ -234,7 +235,6 @@ private:
     bool IsRewardLevel() const;
     bool InBonusRound() const;
     bool InTask() const { return isChallenge; }
-    int TaskTypeValue() const;
     void PassLayers();
     void UpdateGlow();
     void OrdinaryPass(rf::GameObject& layer);

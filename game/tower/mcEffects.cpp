@@ -19,7 +19,11 @@ rf::Routine mc::PlusRoutine(int plusScore) {
     auto make = [parent](const rf::Template& t, glm::vec2 at, const std::string& text) -> rf::Ref<rf::GameObject> {
         rf::GameObject* popup = rf::Instantiate(t, parent);
         if (!popup) return {};
-        if (auto* rect = popup->GetComponent<rf::RectTransform>()) rect->anchoredPosition = at;
+        if (auto* rect = popup->GetComponent<rf::RectTransform>()) {
+            rect->anchoredPosition = at;
+            // The popup drifts up while it shows; the tween dies with it.
+            rf::Tweens::AnchorPosAxis(*rect, 1, at.y + 120.0f, 0.95f).SetEase(rf::Ease::OutQuad);
+        }
         if (auto* a = popup->GetComponent<rf::Animator>()) a->Play("Base Layer.plus");
         if (rf::Transform* first = popup->transform().GetChild(0)) {
             if (auto* label = first->gameObject().GetComponent<rf::Text>()) label->SetText(text);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/PoolManager.h"
 #include "tests/game/tower/BallFixture.h"
 
@@ -72,7 +73,12 @@ TEST_F(BallEffectsTest, TheAwardPopupShowsOnlyOnTheStreakMilestones) {
             EXPECT_NE(std::find(ball->awardMessages.begin(), ball->awardMessages.end(), texts[1]),
                       ball->awardMessages.end());
         }
-        Frames(58);
+        Frames(30);
+        EXPECT_GT(
+            ball->canvas->transform().GetChild(0)->gameObject().GetComponent<rf::RectTransform>()->anchoredPosition.y,
+            0.0f)
+            << "the popup drifts up";
+        Frames(28);
         EXPECT_EQ(PopupTexts().size(), 0u) << "destroyed after 0.95 s";
     }
 }

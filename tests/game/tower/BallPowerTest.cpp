@@ -49,6 +49,18 @@ TEST_F(BallPowerTest, PickupsEnterTheirPowerState) {
     EXPECT_TRUE(ball->hadShield() && ball->hadFever() && ball->hadBoost());
 }
 
+// Through the physics world: the falling ball enters a shield volume under it and picks it.
+TEST_F(BallPowerTest, TheFallingBallPicksAShieldOnItsWay) {
+    Begin(0, "GAME_NORMAL", false);
+    rf::GameObject* shield = rf::Instantiate(base->shield, &base->transform());
+    shield->transform().SetLocalPosition({0.0f, 5.0f, 0.0f});  // its sector faces the ball
+    Frames(20);
+    EXPECT_TRUE(ball->isInShield);
+    EXPECT_FALSE(shield->activeSelf());
+    Frames(60);
+    EXPECT_GE(ball->bounces(), 1) << "play goes on after the pick";
+}
+
 struct TaskCase {
     TASK_TYPE task;
     float gravityY;

@@ -2,8 +2,10 @@
 // a danger contact, and the velocity requests.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/game/tower/BallFixture.h"
 
 namespace {
@@ -39,6 +41,10 @@ TEST_P(BallStreakTest, ThreePassesStartTheStreakAndTheNextContactSmashes) {
     EXPECT_TRUE(ball->m_OnFever);
 
     rf::GameObject* next = Layer(3);
+    std::vector<rf::MeshRenderer*> drawn;
+    for (rf::Transform* child : next->transform().children()) {
+        if (auto* r = child->gameObject().GetComponent<rf::MeshRenderer>()) drawn.push_back(r);
+    }
     const int scoreBefore = mc::score;
     Touch(*Piece(*next));
     EXPECT_EQ(ball->currentPlatformId, 4) << "the touched layer is smashed";
@@ -48,6 +54,10 @@ TEST_P(BallStreakTest, ThreePassesStartTheStreakAndTheNextContactSmashes) {
     EXPECT_FALSE(ball->m_OnFever);
     EXPECT_TRUE(ball->setUpvelocity) << "a smash with a bounce throws the ball up";
     EXPECT_TRUE(ball->hadStreak());
+    ASSERT_TRUE(ball->mcMat);
+    EXPECT_EQ(ball->mcMat, ball->anim->GetComponent<rf::MeshRenderer>()->sharedMaterial());
+    ASSERT_FALSE(drawn.empty());
+    for (rf::MeshRenderer* r : drawn) EXPECT_EQ(r->sharedMaterial(), ball->mcMat) << "smashed in the ball's colour";
     Frames(70);
     EXPECT_FALSE(next->activeSelf()) << "the smashed layer fell apart and was hidden";
 }
