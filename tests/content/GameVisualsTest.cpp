@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/BallShadow.h"
 #include "content/GameVisuals.h"
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
@@ -205,6 +206,27 @@ TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
         EXPECT_GT(edge.x, 0.0f);
         EXPECT_LT(edge.x, static_cast<float>(w));
     }
+}
+
+TEST_F(GameVisualsTest, TheBallsShadowLiesOnTheSurfaceBelowAndHidesOverNothing) {
+    StartAt(0);
+    rf::GameObject* shadow = nullptr;
+    for (content::BallShadow* s : rf::FindObjectsOfType<content::BallShadow>(true)) shadow = &s->gameObject();
+    ASSERT_NE(shadow, nullptr);
+    auto* renderer = shadow->GetComponent<rf::MeshRenderer>();
+    rf::Transform& ball = mc::Instance()->transform();
+    // Over the start layer's solid part (its gap is 100-160 degrees; the ball's side is 180).
+    ball.SetPosition({0.0f, 3.0f, -3.75f});
+    Frames(1);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_NEAR(shadow->transform().position().y, 0.5f + 0.03f, 0.01f);
+    const float nearAlpha = renderer->sharedMaterial()->GetFloat("_Alpha");
+    ball.SetPosition({0.0f, 15.0f, -3.75f});
+    Frames(1);
+    EXPECT_LT(renderer->sharedMaterial()->GetFloat("_Alpha"), nearAlpha);  // fainter from higher up
+    ball.SetPosition({40.0f, 3.0f, 0.0f});                                 // nothing below
+    Frames(1);
+    EXPECT_FALSE(renderer->enabled());
 }
 
 }  // namespace
