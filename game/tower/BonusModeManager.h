@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "game/flow/SingletonMB.h"
+#include "game/tower/BgRefs.h"
+#include "game/tower/GeoRefs.h"
 
 // State of the bonus round. Only what the tower reads and sets so far; the round's screens,
 // wheel and HUD changes come with the bonus round itself. The state is static so that it
@@ -11,6 +14,11 @@ public:
 
     // Whether the level index is due a natural bonus round: (index − 2) mod 5 = 0.
     static bool IsNaturalBonusRound();
-    // Puts the scene into bonus mode (marks the round running).
+    // Normal and event backgrounds and geometry (found in the scene when not authored).
+    rf::Ref<BgRefs> bgRefs;
+    rf::Ref<GeoRefs> geoRefs;
+
+    // Puts the scene into bonus mode: the event background and geometry replace the
+    // normal ones, and the round is marked running.
     void SetupBonusMode();
 };

@@ -15,6 +15,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "game/tower/BackgroundManager.h"
 #include "game/tower/Base.h"
+#include "game/tower/BonusModeManager.h"
 #include "game/tower/MainCamera.h"
 #include "game/tower/PieceShape.h"
 #include "game/tower/colorSchemen.h"
@@ -181,6 +182,17 @@ TEST_F(GameVisualsTest, TheNewBackgroundsVariantShowsTheLevelGroupsBackground) {
     EXPECT_TRUE(m->m_Backgrounds[static_cast<size_t>(expected)]->activeSelf());
     // The sky is that background's, not the scheme's.
     EXPECT_NE(rf::Camera::main()->backgroundTop, colorSchemen::Instance()->backgroundRef->GetColor("_ColorMain"));
+}
+
+TEST_F(GameVisualsTest, ABonusRoundShowsTheEventSkyOfTheLevelsScheme) {
+    StartAt(7, "OSTREL_FLOW");  // a natural bonus round
+    Frames(1);
+    const bool bonus = BonusModeManager::IsBonusRound;
+    BonusModeManager::IsBonusRound = false;  // static: keep it from the next tests
+    ASSERT_TRUE(bonus);
+    colorSchemen* colors = colorSchemen::Instance();
+    EXPECT_EQ(rf::Camera::main()->backgroundTop, colors->background2[7]->GetColor("_ColorMain"));
+    EXPECT_NE(rf::Camera::main()->backgroundTop, colors->backgroundRef->GetColor("_ColorMain"));
 }
 
 TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
