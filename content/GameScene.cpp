@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/BallContent.h"
 #include "content/ButtonBinding.h"
 #include "content/GameVisuals.h"
 #include "content/PreloadScene.h"
@@ -18,6 +19,10 @@
 #include "engine/ui/Text.h"
 #include "game/ads/TorvoAdsManager.h"
 #include "game/ads/TorvoAnalyticsManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
+#include "game/features/challenges/ChallengeManager.h"
+#include "game/flow/TaskManager.h"
 #include "game/features/chests/ChestPanelView.h"
 #include "game/features/trophyroad/TrophiesRoadManager.h"
 #include "game/flow/CheckAndStartCorrectScene.h"
@@ -132,7 +137,7 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
     scene.CreateObject("BonusMode")->AddComponent<BonusModeManager>();
     rf::GameObject* ball = scene.CreateObject("Ball");
-    ball->AddComponent<mc>();
+    mc* ballController = ball->AddComponent<mc>();
     const json ballData = data.value("ball", json::object());
     ball->transform().SetPosition(ReadVec3(ballData.value("position", json()), {0.0f, 10.0f, -3.75f}));
     rf::GameObject* camera = scene.CreateObject("Main Camera");
@@ -163,6 +168,11 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     auto* failure = AddView<FailureView>(*canvas, "FailureView", views);
     failure->m_RestartButton = AddButton(failure->gameObject(), "RestartButton", "RESTART", {0, -400});
 
+    // The ball's body, effects, HUD texts and popups; the world's gravity before any level
+    // task changes it.
+    SetUpBall(*ball, *ballController, *canvas, ballData);
+    rf::Physics::gravity = ReadVec3(data.value("physics", json::object()).value("gravity", json()), {0.0f, -140.0f, 0.0f});
+
     rf::GameObject* chestPanel = rf::GameObject::Create("ChestPanel", &canvas->transform());
     chestPanel->AddComponent<ChestPanelView>();
 
@@ -189,6 +199,13 @@ void RegisterGame(rf::Engine& engine) {
     for (const auto& [name, layer] : towerData->layers) {
         engine.resources().RegisterTemplate("tower/" + name, MakeLayerTemplate(towerData, name));
     }
+    // The run-long managers the ball reports to.
+    engine.resources().RegisterTemplate("TaskManager", rf::Template{"TaskManager", [](rf::GameObject& root) {
+                                            root.AddComponent<TaskManager>();
+                                        }});
+    engine.resources().RegisterTemplate("ChallengeManager", rf::Template{"ChallengeManager", [](rf::GameObject& root) {
+                                            root.AddComponent<ChallengeManager>();
+                                        }});
     engine.scenes().RegisterScene(kGameScene, [towerData](rf::Scene& scene) { BuildGameScene(scene, towerData); });
 }
 

@@ -16,6 +16,9 @@
 #include "content/PreloadScene.h"
 // Window, renderer and screenshots.
 #include "content/RenderDemo.h"
+// UI: the widget gallery scene and the UI's drawing pass.
+#include "content/UIGallery.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Screenshot.h"
@@ -36,6 +39,7 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/MainMenuView.h"
 #include "game/tower/Base.h"  // the report's "tower" key
+#include "game/tower/mc.h"    // the report's "levels" key
 #include "sdk/Gravlin.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +67,29 @@ bool HasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+// The levels played, as the ball reports their ends: kept across the scene reloads.
+struct LevelLog {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    uint64_t startFrame = 0;
+    rf::Subscription started, ended;
+    void Attach(rf::Engine& engine) {
+        started = mc::OnLevelStarted.Add([this, &engine](int) { startFrame = engine.clock().frameCount; });
+        ended = mc::OnLevelEnded.Add([this, &engine](const mc::LevelSummary& s) {
+            levels.push_back({{"index", s.index},
+                              {"kind", s.kind},
+                              {"outcome", s.outcome == mc::Outcome::Win ? "win" : "fail"},
+                              {"score", s.score},
+                              {"layersPassed", s.layersPassed},
+                              {"bounces", s.bounces},
+                              {"frames", engine.clock().frameCount - startFrame},
+                              {"streak", s.streak},
+                              {"fever", s.fever},
+                              {"shield", s.shield},
+                              {"boost", s.boost}});
+        });
+    }
+};
 
 nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
     nlohmann::ordered_json r;
@@ -157,10 +184,17 @@ int main(int argc, char** argv) {
     http.SetClock([] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     });
+    // RINGFALL_NETWORK=loopback keeps a run on this machine (the test suite sets it).
+    if (const char* net = std::getenv("RINGFALL_NETWORK"); net && std::string(net) == "loopback") {
+        http.SetLoopbackOnly(true);
+    }
     ConfigUtils::SetUriOverrides(opts.configUri, opts.configFallbackUri);
 
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
+    LevelLog levelLog;
+    levelLog.Attach(engine);
+    content::RegisterUIGallery(engine);  // UI
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
     if (!engine.scenes().LoadSceneImmediate(scene)) {
@@ -194,6 +228,7 @@ int main(int argc, char** argv) {
     rf::NullGraphicsDevice nullDevice;
     rf::RenderPipeline pipeline(window ? window->device() : nullDevice);
     pipeline.Attach(engine);
+    rf::UIRenderer uiRenderer(pipeline);  // UI: canvases draw over the scene
     bool shotFailed = false;
     auto screenshot = [&] {
         if (opts.screenshotPath.empty()) return;
@@ -223,6 +258,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     auto report = Report(engine, wall);
+    report["levels"] = levelLog.levels;
     report["render"] = {{"backend", window ? "gl" : "null"},
                         {"width", pipeline.width()},
                         {"height", pipeline.height()},

@@ -28,6 +28,11 @@ void ScriptedInputSource::Scroll(float amount) { m_Next.push_back({InputEvent::T
 void ScriptedInputSource::Resize(int w, int h) {
     m_Next.push_back({InputEvent::Type::Resize, {static_cast<float>(w), static_cast<float>(h)}});
 }
+void ScriptedInputSource::TypeText(const std::string& text) {
+    InputEvent e{InputEvent::Type::Text};
+    e.text = text;
+    m_Next.push_back(std::move(e));
+}
 void ScriptedInputSource::Tap(glm::vec2 p) {
     PointerDown(p);
     m_Later.push_back({InputEvent{InputEvent::Type::PointerUp, p}});
@@ -81,6 +86,9 @@ void Input::BeginFrame() {
             case InputEvent::Type::Resize:
                 SetScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
                 break;
+            case InputEvent::Type::Text:
+                m_Text += e.text;
+                break;
         }
     }
 }
@@ -89,6 +97,7 @@ void Input::EndFrame() {
     m_PointerDown = false;
     m_PointerUp = false;
     m_Scroll = 0.0f;
+    m_Text.clear();
     m_KeysDown.fill(false);
     m_KeysUp.fill(false);
 }

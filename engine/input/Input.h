@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,11 +20,13 @@ enum class Key : uint8_t {
 
 // One change of the input devices, as a source reports it.
 struct InputEvent {
-    enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll, Resize };
+    enum class Type : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll, Resize, Text };
     Type type;
     glm::vec2 position{0.0f};  // pixels from the bottom-left corner (Resize: width, height)
     Key key = Key::None;
     float scroll = 0.0f;
+    // Text: the characters typed (UTF-8), for text fields.
+    std::string text{};
 };
 
 // Where input comes from: the window's devices, or a script in tests and the bot.
@@ -47,6 +50,8 @@ public:
     void KeyUp(Key key);
     void Scroll(float amount);
     void Resize(int width, int height);
+    // Characters typed on the keyboard (UTF-8), as a text field receives them.
+    void TypeText(const std::string& text);
     // Press and release in two consecutive frames.
     void Tap(glm::vec2 position);
 
@@ -80,6 +85,8 @@ public:
     // Pointer movement since the previous frame, in pixels.
     glm::vec2 pointerDelta() const { return m_PointerPosition - m_PreviousPosition; }
     float scrollDelta() const { return m_Scroll; }
+    // Text typed this frame (UTF-8), for text fields.
+    const std::string& inputString() const { return m_Text; }
     bool GetKey(Key key) const { return m_Keys[Index(key)]; }
     bool GetKeyDown(Key key) const { return m_KeysDown[Index(key)]; }
     bool GetKeyUp(Key key) const { return m_KeysUp[Index(key)]; }
@@ -99,6 +106,7 @@ private:
     bool m_PointerDown = false, m_PointerHeld = false, m_PointerUp = false;
     glm::vec2 m_PointerPosition{0.0f}, m_PreviousPosition{0.0f};
     float m_Scroll = 0.0f;
+    std::string m_Text;
     std::array<bool, kKeys> m_Keys{}, m_KeysDown{}, m_KeysUp{};
     int m_ScreenWidth = 1080, m_ScreenHeight = 1920;
 };

@@ -64,6 +64,12 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             if (k != Key::None) m_Pending.push_back({e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, {}, k});
             break;
         }
+        case SDL_TEXTINPUT: {
+            InputEvent text{T::Text};
+            text.text = e.text.text;
+            m_Pending.push_back(std::move(text));
+            break;
+        }
         default:
             break;
     }

@@ -34,6 +34,23 @@ std::string HttpClient::SchemeOf(const std::string& url) {
     return scheme;
 }
 
+std::string HttpClient::HostOf(const std::string& url) {
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos) return "";
+    size_t start = sep + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') {
+        host = authority.substr(0, authority.find(']') + 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec) {
     const uint64_t id = m_NextId++;
     const std::string scheme = SchemeOf(spec.url);
@@ -41,9 +58,15 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec) {
     if (scheme != "http" && scheme != "https") {
         entry.rejected = true;
         entry.rejection = "unsupported URL scheme \"" + scheme + "\" in " + spec.url + " (use http or https)";
+    } else if (const std::string host = HostOf(spec.url);
+               m_LoopbackOnly && host != "127.0.0.1" && host != "localhost" && host != "[::1]") {
+        entry.rejected = true;
+        entry.rejection = "network limited to the loopback; not sending to " + host + " (" + spec.url + ")";
     } else if (spec.maxRedirects < 0) {
         spec.maxRedirects = 0;
     }
+    // Redirects could leave the loopback: they are not followed in that mode.
+    if (m_LoopbackOnly) spec.maxRedirects = 0;
     auto request = std::make_shared<HttpRequest>(std::move(spec));
     entry.request = request;
     if (!entry.rejected) m_Backend->Start(id, request->spec());

@@ -52,8 +52,14 @@ public:
     // Requests started and not yet finished, cancelled or dropped.
     size_t InFlight() const { return m_InFlight.size(); }
 
+    // Refuses every host but the loopback (127.0.0.1, localhost, [::1]) without a lookup:
+    // for test runs, which must not reach beyond the machine.
+    void SetLoopbackOnly(bool loopbackOnly) { m_LoopbackOnly = loopbackOnly; }
+
     // The scheme of the URL in lower case ("" when it has none).
     static std::string SchemeOf(const std::string& url);
+    // The host of the URL in lower case, brackets kept for IPv6 ("" when it has none).
+    static std::string HostOf(const std::string& url);
 
 private:
     struct InFlightRequest {
@@ -71,6 +77,7 @@ private:
     std::vector<InFlightRequest> m_InFlight;
     uint64_t m_NextId = 1;
     int m_Hook = 0;
+    bool m_LoopbackOnly = false;
     HttpClient* m_Previous = nullptr;
     static inline HttpClient* s_Current = nullptr;
 };

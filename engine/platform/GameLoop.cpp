@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderPipeline.h"
@@ -37,6 +38,13 @@ int GameLoop::Run(const LoopOptions& options, const std::function<void()>& befor
         const bool final = m_Engine.IsQuitRequested() || (options.frames >= 0 && frames >= options.frames);
         if (final && lastFrame) lastFrame();
         m_Window.Present();
+        // A display faster than the target (120 Hz) would otherwise run the game faster
+        // than it is tuned for; wait out the rest of the frame's share.
+        if (Application::targetFrameRate > 0 && options.fixedDelta <= 0.0f) {
+            const double budget = 1.0 / Application::targetFrameRate;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+            if (spent + 0.001 < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
     }
     return frames;
 }

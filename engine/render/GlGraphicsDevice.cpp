@@ -234,6 +234,13 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
         glUniform2f(p.fog, m_Setup.fogStart, m_Setup.fogEnd);
         glUniform1i(p.texture, 0);
     }
+    // Screen-space overlays (the UI) bring their own projection in `model` and ignore depth.
+    if (call.screenSpace) {
+        const glm::mat4 identity(1.0f);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+        glDisable(GL_DEPTH_TEST);
+        m_Current = nullptr;  // the next scene draw sets the camera again
+    }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(call.model));
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(call.model));
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
@@ -267,6 +274,7 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
     glBindVertexArray(0);
+    if (call.screenSpace) glEnable(GL_DEPTH_TEST);
     ++m_DrawCalls;
 }
 

@@ -39,6 +39,8 @@ struct DrawCall {
     GpuHandle texture = 0;  // 0: plain white
     // For tests and ordering checks: the view depth the renderer sorted this draw by.
     float sortDepth = 0.0f;
+    // UI overlays: `model` maps straight to clip space (no camera) and depth is ignored.
+    bool screenSpace = false;
 };
 
 // The frame's camera, lighting and background.

@@ -72,6 +72,19 @@ void RenderPipeline::Detach() {
     m_HookId = 0;
 }
 
+void RenderPipeline::AddOverlay(RenderOverlay* overlay) {
+    if (overlay && std::find(m_Overlays.begin(), m_Overlays.end(), overlay) == m_Overlays.end())
+        m_Overlays.push_back(overlay);
+}
+
+void RenderPipeline::RemoveOverlay(RenderOverlay* overlay) {
+    m_Overlays.erase(std::remove(m_Overlays.begin(), m_Overlays.end(), overlay), m_Overlays.end());
+}
+
+void RenderPipeline::DrawOverlays() {
+    for (RenderOverlay* o : m_Overlays) o->DrawOverlay(*this, m_Width, m_Height);
+}
+
 void RenderPipeline::SetViewport(int width, int height) {
     m_Width = std::max(width, 1);
     m_Height = std::max(height, 1);
@@ -244,6 +257,7 @@ void RenderPipeline::Render() {
         }
         setup.clearColor = glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
         m_Device.BeginFrame(setup);
+        DrawOverlays();
         m_Device.EndFrame();
         ReleaseUnused();
         return;
@@ -377,6 +391,7 @@ void RenderPipeline::Render() {
     m_Device.BeginFrame(setup);
     for (const Item& item : m_Opaque) Submit(item);
     for (const Item& item : m_Transparent) Submit(item);
+    DrawOverlays();
     m_Device.EndFrame();
     m_Stats.opaqueDraws = static_cast<int>(m_Opaque.size());
     m_Stats.transparentDraws = static_cast<int>(m_Transparent.size());

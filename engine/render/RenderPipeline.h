@@ -16,6 +16,15 @@ class Engine;
 class Renderer;
 class Transform;
 class Camera;
+class RenderPipeline;
+
+// Something drawn over the scene at the end of each frame through the same device (the UI).
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    // Issues the overlay's draws; the frame's size in pixels.
+    virtual void DrawOverlay(RenderPipeline& pipeline, int width, int height) = 0;
+};
 
 // What the last frame cost.
 struct RenderStats {
@@ -62,6 +71,12 @@ public:
     void Render();
 
     GraphicsDevice& device() { return m_Device; }
+
+    // Overlays: drawn after the scene in the order added (not owned; remove before it dies).
+    void AddOverlay(RenderOverlay* overlay);
+    void RemoveOverlay(RenderOverlay* overlay);
+    // The device's copy of a texture, uploaded again when its pixels changed (overlays).
+    GpuHandle UploadTexture(const Texture* texture) { return TextureHandle(texture); }
     const RenderStats& stats() const { return m_Stats; }
 
     bool batching = true;
@@ -137,6 +152,8 @@ private:
     std::map<GroupKey, Group> m_Groups;
     std::unordered_map<const Mesh*, CacheEntry> m_Meshes;
     std::unordered_map<const Texture*, CacheEntry> m_Textures;
+    std::vector<RenderOverlay*> m_Overlays;
+    void DrawOverlays();
     BillboardBatch m_Billboards;
     Mesh m_BillboardMesh;
     GpuHandle m_BillboardBuffer = 0;

@@ -2,8 +2,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 #include "engine/storage/Settings.h"
 #include "game/config/CMABTValue.h"
+#include "game/config/ConfigManager.h"
 #include "game/config/ConfigModelManager.h"
 
 namespace {
@@ -18,6 +20,21 @@ std::string ABTManager::GroupSettingsKey(const std::string& groupId) {
     std::string key = ABTGroupSettingsKey;
     key.replace(key.find("{0}"), 3, groupId);
     return key;
+}
+
+ABTContext ABTManager::CurrentContext() {
+    ABTContext context;
+    context.nowUtcSeconds = static_cast<int64_t>(rf::Device::Now());
+    context.utcOffsetHours = static_cast<float>(rf::Device::UtcOffsetHours());
+    context.language = rf::Device::SystemLanguage();
+    context.platform = rf::Device::PlatformName();
+    context.configVersion = ConfigManager::Version();
+    context.configInitialised = ConfigManager::Initialised();
+    return context;
+}
+
+void ABTManager::Init(bool verboseLogs) {
+    Init(verboseLogs, CurrentContext());
 }
 
 void ABTManager::Init(bool verboseLogs, const ABTContext& context) {

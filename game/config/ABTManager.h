@@ -23,6 +23,11 @@ public:
     static inline std::map<std::string, std::shared_ptr<CMABTOverride>> UserActiveOverrides;
     static inline bool verbose = false;
 
+    // Init for this device and clock (rf::Device) and the loaded configuration: what the
+    // start-up sequence calls when the config model raises OnInit.
+    static void Init(bool verbose);
+    // The device, clock and configuration facts Init(verbose) decides with.
+    static ABTContext CurrentContext();
     // Decides the groups, then the values, then the overrides, for the device and clock of
     // `context`; needs the configuration and the config model to be initialised.
     static void Init(bool verbose, const ABTContext& context);

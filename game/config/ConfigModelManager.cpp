@@ -3,12 +3,21 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/Settings.h"
+#include "game/config/ConfigPaths.h"
+#include "game/config/ConfigUtils.h"
+#include "game/config/LzfCodec.h"
 #include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
+#include "game/flow/RoutineManager.h"
 
 using nlohmann::json;
 
@@ -468,4 +477,178 @@ void ConfigModelManager::LogConfigModel() {
             }
         }
     }
+}
+
+// ---- loading ---------------------------------------------------------------------------
+
+namespace {
+
+const char* kLoadRemote = "[ConfigModelManager.LoadRemoteConfigModel] ";
+const char* kLoadLocal = "[ConfigModelManager.LoadLocalConfigModel] ";
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+void ConfigModelManager::Init(const std::string& remoteConfigModelUri, int version) {
+    RemoteConfigModelUri = remoteConfigModelUri;
+    std::error_code ec;
+    std::filesystem::create_directories(ConfigPaths::ConfigModelCacheFolder(), ec);
+    if (ec)
+        rf::Debug::LogError("[ConfigModelManager.Init] cannot create the config model cache folder " +
+                            ConfigPaths::ConfigModelCacheFolder() + ": " + ec.message() + " (check --data-dir)");
+    if (auto model = ConfigUtils::LoadRuntimeConfigModel()) adminModel = std::move(*model);
+    LoadConfigModel(version);
+}
+
+void ConfigModelManager::LoadConfigModel(int version) {
+    Version = version;
+    const int saved = rf::Settings::GetInt(VersionSettingsKey, 0);
+    if (saved != Version) {
+        rf::Debug::Log("[ConfigModelManager.LoadConfigModel] version " + std::to_string(Version) +
+                       " is different to current one " + std::to_string(saved) + ", loading remotely");
+        LoadRemoteConfigModel(ConfigPaths::ConfigModelDownloadUri(RemoteConfigModelUri, Version));
+    } else {
+        rf::Debug::Log("[ConfigModelManager.LoadConfigModel] version " + std::to_string(Version) +
+                       " is equal to current one " + std::to_string(saved) + ", loading locally");
+        StartRoutine(LoadLocalConfigModel());
+    }
+}
+
+void ConfigModelManager::LoadRemoteConfigModel(const std::string& uri) {
+    StartRoutine(LoadRemoteConfigModelRoutine(uri));
+}
+
+void ConfigModelManager::StartRoutine(rf::Routine routine) {
+    RoutineManager* runner = RoutineManager::Instance();
+    if (!runner || !runner->StartExternalRoutine(std::move(routine)))
+        rf::Debug::LogError(
+            "[ConfigModelManager] no routine runner to load the config model on (start an engine first)");
+}
+
+rf::Routine ConfigModelManager::LoadRemoteConfigModelRoutine(std::string uri) {
+    rf::Debug::Log(std::string(kLoadRemote) + "loading remote config model from " + uri);
+    rf::HttpClient* client = rf::HttpClient::Current();
+    if (!client) {
+        rf::Debug::LogWarning(std::string(kLoadRemote) + "no HTTP client (create an rf::HttpClient)");
+    } else {
+        rf::HttpRequestSpec spec;
+        spec.url = uri;
+        spec.timeoutSeconds = RemoteTimeoutSeconds;
+        spec.maxBodyBytes = MaxDownloadBytes;
+        std::shared_ptr<rf::HttpRequest> request = client->Send(std::move(spec));
+        co_await rf::WaitForRequest(request);
+        if (request->isNetworkError() || request->isHttpError()) {
+            rf::Debug::LogWarning(std::string(kLoadRemote) + request->error());
+        } else {
+            std::string text;
+            if (!request->body().empty()) {
+                std::string error;
+                // A body that does not decompress counts as an empty one.
+                if (auto plain = LzfCodec::Decompress(request->body(), error, MaxModelTextBytes))
+                    text = std::move(*plain);
+                else
+                    rf::Debug::LogWarning(std::string(kLoadRemote) + uri + ": " + error);
+            }
+            if (text.empty()) {
+                rf::Debug::LogError(std::string(kLoadRemote) + "null or empty remote config model data");
+            } else if (Accept(text, true)) {
+                co_return;
+            } else {
+                // Unusable text never replaces a good cache nor counts as this version.
+                rf::Debug::LogWarning(std::string(kLoadRemote) + "unusable remote config model from " + uri);
+            }
+        }
+    }
+    rf::Debug::LogWarning(std::string(kLoadRemote) + "falling back to local config model");
+    StartRoutine(LoadLocalConfigModel());
+}
+
+rf::Routine ConfigModelManager::LoadLocalConfigModel() {
+    const std::string cached = ConfigPaths::CachedConfigModelFile(Version);
+    std::error_code ec;
+    if (std::filesystem::exists(cached, ec)) {
+        rf::Debug::Log(std::string(kLoadLocal) + "loading cached config model");
+        const std::string text = ReadTextFile(cached).value_or("");
+        if (!text.empty() && Accept(text, false)) co_return;
+        // A damaged cache must not hide the shipped copy.
+        rf::Debug::LogWarning(std::string(kLoadLocal) + "cached config model " + cached +
+                              " is unusable; using the shipped one");
+    }
+    rf::Debug::Log(std::string(kLoadLocal) + "loading local config model");
+    const std::string shipped = ConfigPaths::ShippedConfigModelFile(Version);
+    std::string text;
+    if (ConfigPaths::IsUrl(shipped)) {
+        rf::HttpClient* client = rf::HttpClient::Current();
+        if (!client) {
+            FailLocal("no HTTP client to read " + shipped);
+            co_return;
+        }
+        rf::HttpRequestSpec spec;
+        spec.url = shipped;
+        spec.maxBodyBytes = MaxModelTextBytes;
+        std::shared_ptr<rf::HttpRequest> request = client->Send(std::move(spec));
+        co_await rf::WaitForRequest(request);
+        if (request->isNetworkError() || request->isHttpError()) {
+            FailLocal(request->error());
+            co_return;
+        }
+        text = request->body();
+    } else if (!std::filesystem::exists(shipped, ec)) {
+        FailLocal("missing streaming assets config model file");
+        co_return;
+    } else {
+        text = ReadTextFile(shipped).value_or("");
+    }
+    if (text.empty()) {
+        FailLocal("null or empty streaming assets config model data");
+        co_return;
+    }
+    if (!Accept(text, false)) OnError.Raise(std::string("error processing config model data"));
+}
+
+void ConfigModelManager::FailLocal(const std::string& message) {
+    rf::Debug::LogError(std::string(kLoadLocal) + message);
+    OnError.Raise(message);
+}
+
+bool ConfigModelManager::Accept(const std::string& text, bool remote) {
+    if (!ProcessConfigModelData(text)) return false;
+    IsRemote = remote;
+    CacheConfigModelData(text);
+    Initialised = true;
+    OnInit.Raise();
+    return true;
+}
+
+void ConfigModelManager::CacheConfigModelData(const std::string& text) {
+    rf::Debug::Log("[ConfigModelManager.CacheConfigModelData] caching config model data with version " +
+                   std::to_string(Version));
+    const std::string path = ConfigPaths::CachedConfigModelFile(Version);
+    // Written aside and renamed, so a crash mid-write never leaves half a cache.
+    const std::string temp = path + ".tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            rf::Debug::LogError("[ConfigModelManager.CacheConfigModelData] cannot write " + temp +
+                                " (check --data-dir)");
+            return;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        rf::Debug::LogError("[ConfigModelManager.CacheConfigModelData] cannot replace " + path + ": " + ec.message());
+        return;
+    }
+    // The version counts as obtained only once its text is on disk.
+    rf::Settings::SetInt(VersionSettingsKey, Version);
 }

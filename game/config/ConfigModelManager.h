@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "game/config/ConfigAdminModel.h"
 #include "game/config/ConfigModelTable.h"
 #include "game/config/ConfigModelTypeRegistry.h"
 #include "game/config/IConfigModel.h"
 #include "game/config/ReflectionValue.h"
 
-// The config model: typed record tables authored in spreadsheets (one sheet per record
-// type, one row per record), served by type and id. One model per process; processing a
-// new document replaces it as a whole, and records handed out earlier leave it.
 namespace simdjson::dom {
 class element;
 }
 
+// The config model: typed record tables authored in spreadsheets (one sheet per record
+// type, one row per record), served by type and id. One model per process; processing a
+// new document replaces it as a whole, and records handed out earlier leave it.
 class ConfigModelManager {
 public:
     // The model was processed.
@@ -28,7 +30,7 @@ public:
     static inline rf::Event<const std::string&> OnError;
 
     static constexpr const char* VersionSettingsKey = "zandor:config:model:version";
-    // Documents nested deeper than this are rejected (a model sheet needs four levels).
+    // Documents nested deeper than this are rejected (a model needs five levels).
     static constexpr int MaxDocumentDepth = 64;
 
     static inline std::string RemoteConfigModelUri;
@@ -37,7 +39,24 @@ public:
     static inline bool Initialised = false;
     static inline bool IsRemote = false;
 
+    // Stores the base address, creates the model cache folder, loads the settings record
+    // and loads the model of the version (network once per version, else cache, else shipped).
+    static void Init(const std::string& remoteConfigModelUri, int version);
+    // Downloads the version when it differs from the one last cached, else reads it locally.
+    static void LoadConfigModel(int version);
+    // Starts the download of the model at the full address.
+    static void LoadRemoteConfigModel(const std::string& uri);
+    // The settings record loaded by Init.
+    static const ConfigAdminModel& AdminModel() { return adminModel; }
+
+    static constexpr float RemoteTimeoutSeconds = 3.0f;
+    // Caps on a download and on the text it decompresses to.
+    static constexpr size_t MaxDownloadBytes = 16u * 1024u * 1024u;
+    static constexpr size_t MaxModelTextBytes = 64u * 1024u * 1024u;
+
     // The records of type T in row order, or none when no sheet of T was loaded.
+    // Warning: keep the result in a variable before iterating it; a range-for over
+    // `*GetConfigModel<T>()` walks a destroyed temporary.
     template <class T>
     static std::optional<ConfigTable<T>> GetConfigModel() {
         auto table = FindTable(T::FullName);
@@ -108,6 +127,14 @@ public:
     };
 
 private:
+    static rf::Routine LoadRemoteConfigModelRoutine(std::string uri);
+    static rf::Routine LoadLocalConfigModel();
+    static void StartRoutine(rf::Routine routine);
+    static void CacheConfigModelData(const std::string& text);
+    static void FailLocal(const std::string& message);
+    static bool Accept(const std::string& text, bool remote);
+
+    static inline ConfigAdminModel adminModel;
     static std::shared_ptr<const ConfigModelTable> FindTable(const std::string& typeFullName);
     static void StoreTable(const std::string& typeFullName, std::shared_ptr<ConfigModelTable> table);
     static std::vector<std::shared_ptr<IConfigModel>> FindWithProperty(const std::string& typeFullName,

@@ -10,48 +10,27 @@
 #include "game/config/CMGamePieces.h"
 #include "game/config/CMReward.h"
 #include "game/config/CMWheelReward.h"
-#include "game/config/ReflectionDescribe.h"
+#include "game/config/ConfigModelTypeRegistration.h"
 
-namespace {
-
-template <class T>
-ConfigModelTypeInfo Make() {
-    ReflectedType& reflected = const_cast<ReflectedType&>(RegisterReflectedType<T>(T::FullName));
-    if (!reflected.FindMember("Id")) AddAccessorProperties(reflected);
-    ConfigModelTypeInfo info;
-    info.fullName = T::FullName;
-    info.name = info.fullName.substr(std::string(ConfigModelTypeRegistry::Namespace).size());
-    info.sheetName = info.name.substr(2);
-    info.reflected = &reflected;
-    info.create = [] { return std::make_shared<T>(); };
-    info.toObject = [type = &reflected](const std::shared_ptr<IConfigModel>& record) {
-        auto typed = std::static_pointer_cast<T>(record);
-        return ObjectRef{type, typed.get(), typed};
-    };
-    for (const auto& m : reflected.members) {
-        if (m.kind != MemberKind::Field || m.isStatic) continue;
-        ConfigModelFieldInfo f;
-        f.name = m.name;
-        f.kind = m.valueKind;
-        f.isArray = IsArrayKind(m.valueKind);
-        f.isReference = m.valueKind == ValueKind::Object || m.valueKind == ValueKind::ObjectArray;
-        f.referencedType = f.isReference ? m.objectType : nullptr;
-        f.member = &m;
-        info.fields.push_back(f);
-    }
-    return info;
-}
-
-}  // namespace
-
-const std::vector<ConfigModelTypeInfo>& ConfigModelTypeRegistry::All() {
-    // The group comes first: the value and override sheets refer to it.
-    static const std::vector<ConfigModelTypeInfo> types{
-        Make<CMABTGroup>(),    Make<CMABTOverride>(), Make<CMABTValue>(),    Make<CMBonusWheelReward>(),
-        Make<CMChestReward>(), Make<CMConfigValue>(), Make<CMDailyReward>(), Make<CMGamePieces>(),
-        Make<CMReward>(),      Make<CMWheelReward>(),
+std::deque<ConfigModelTypeInfo>& ConfigModelTypeRegistry::Types() {
+    // The game's own record types; the group comes first: the value and override sheets refer to it.
+    static std::deque<ConfigModelTypeInfo> types{
+        MakeConfigModelType<CMABTGroup>(),    MakeConfigModelType<CMABTOverride>(),
+        MakeConfigModelType<CMABTValue>(),    MakeConfigModelType<CMBonusWheelReward>(),
+        MakeConfigModelType<CMChestReward>(), MakeConfigModelType<CMConfigValue>(),
+        MakeConfigModelType<CMDailyReward>(), MakeConfigModelType<CMGamePieces>(),
+        MakeConfigModelType<CMReward>(),      MakeConfigModelType<CMWheelReward>(),
     };
     return types;
+}
+
+const std::deque<ConfigModelTypeInfo>& ConfigModelTypeRegistry::All() {
+    return Types();
+}
+
+const ConfigModelTypeInfo& ConfigModelTypeRegistry::Add(ConfigModelTypeInfo info) {
+    if (const ConfigModelTypeInfo* existing = Find(info.fullName)) return *existing;
+    return Types().emplace_back(std::move(info));
 }
 
 const ConfigModelTypeInfo* ConfigModelTypeRegistry::Find(const std::string& fullName) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,10 +35,16 @@ class ConfigModelTypeRegistry {
 public:
     static constexpr const char* Namespace = "Zandor.Config.Model.";
 
-    // Every record type, in registration order.
-    static const std::vector<ConfigModelTypeInfo>& All();
+    // Every record type, in registration order. Entries never move, so pointers to them stay valid.
+    static const std::deque<ConfigModelTypeInfo>& All();
+    // Adds a record type made by MakeConfigModelType<T>() (ConfigModelTypeRegistration.h);
+    // a type already present is left as it is.
+    static const ConfigModelTypeInfo& Add(ConfigModelTypeInfo info);
     // The type by full dotted name, or nullptr.
     static const ConfigModelTypeInfo* Find(const std::string& fullName);
     // The type of a reflected type, or nullptr when it is not a record type.
     static const ConfigModelTypeInfo* Find(const ReflectedType* reflected);
+
+private:
+    static std::deque<ConfigModelTypeInfo>& Types();
 };

@@ -1,6 +1,12 @@
 #include "game/config/OstrelFlowManager.h"
 
+#include <filesystem>
 #include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
+#include "game/config/CMGamePieces.h"
+#include "game/config/ConfigModelManager.h"
 
 #include "game/config/ConfigManager.h"
 #include "game/tower/Base.h"
@@ -8,6 +14,15 @@
 
 namespace {
 bool InCohort() { return Gravlin::GetPlayerCohort() == "OSTREL_FLOW"; }
+
+// A piece's picture, when the build ships one; pieces without a picture still unlock.
+rf::SpritePtr LoadIcon(const std::string& relative) {
+    const std::string path = rf::Resources::Current().AssetPath(relative + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    if (auto texture = rf::Texture::LoadFile(path)) return rf::Sprite::Create(texture, relative);
+    return nullptr;
+}
 }  // namespace
 
 void OstrelFlowManager::Bootstrap() {
@@ -23,7 +38,18 @@ void OstrelFlowManager::Bootstrap() {
     s_OnConfigError = ConfigManager::OnError.Add([](const std::string&) { s_OnConfigError.Reset(); });
 }
 
-void OstrelFlowManager::Init() { _pieces.clear(); }
+void OstrelFlowManager::Init() {
+    _pieces.clear();
+    if (auto records = ConfigModelManager::GetConfigModel<CMGamePieces>()) {
+        for (const auto& record : *records) {
+            GamePiece piece;
+            piece.Name = record->Id();
+            piece.Level = record->Level();
+            piece.Icon = LoadIcon("OstrelFlow/Textures/" + record->Icon());
+            _pieces.push_back(std::move(piece));
+        }
+    }
+}
 
 const char* OstrelFlowManager::PieceId(GamePlatformItemType type) {
     switch (type) {

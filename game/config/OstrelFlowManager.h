@@ -9,9 +9,8 @@
 // The live-ops progression of the "OSTREL_FLOW" cohort: which kinds of layer item the tower
 // may show at the player's level. Outside the cohort only walls and big walls are shown.
 //
-// Only what the tower needs so far: the piece list starts empty and is filled by Init from
-// the config model's game-piece records once that table exists; with no record for a kind,
-// the kind is available.
+// The piece list is filled by Init from the config model's game-piece records; with no
+// record for a kind, the kind is available.
 class OstrelFlowManager {
 public:
     // The unlockable pieces, in record order.
@@ -22,7 +21,7 @@ public:
     // Called by the tower controller on creation: in the cohort, rebuilds the piece list
     // now when the configuration is ready, else once it is.
     static void Bootstrap();
-    // Rebuilds `_pieces` from the game-piece records (none yet: the list stays empty).
+    // Rebuilds `_pieces` from the game-piece records, in row order.
     static void Init();
     // Whether items of `type` may appear at the tower's current level.
     static bool CheckUnlock(GamePlatformItemType type);

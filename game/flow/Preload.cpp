@@ -7,7 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/config/ABTManager.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/ConfigModelManager.h"
 #include "game/flow/EventManager.h"
 #include "game/screens/LoadingView.h"
 #include "sdk/AnalyticsParams.h"
@@ -42,10 +44,28 @@ void Preload::OnConfigManagerInit() {
         const std::string activeEvent = ConfigManager::GetConfigProperty<std::string>("active_event");
         if (!IsBlank(activeEvent)) EventManager::AddEvent(activeEvent);
     }
-    // The config model loader is not part of this build yet: start-up goes on without it,
-    // as it does when the model fails to load.
-    (void)remoteConfigModelUri;
-    (void)version;
+    m_ModelInit = ConfigModelManager::OnInit.Add([this] { OnConfigModelManagerInit(); });
+    m_ModelError =
+        ConfigModelManager::OnError.Add([this](const std::string& error) { OnConfigModelManagerError(error); });
+    ConfigModelManager::Init(remoteConfigModelUri, version);
+}
+
+void Preload::OnConfigModelManagerInit() {
+    Gravlin::TrackCustomEvent("config_model_init");
+    rf::Debug::Log("[AppManager.OnConfigModelManagerInit]");
+    m_ModelInit.Reset();
+    m_ModelError.Reset();
+    ABTManager::Init(false);
+    BootstrapComplete();
+}
+
+void Preload::OnConfigModelManagerError(const std::string& error) {
+    AnalyticsParams params;
+    params.Add("error", error);
+    Gravlin::TrackCustomEvent("config_model_error", &params);
+    rf::Debug::LogError("[AppManager.OnConfigModelManagerError] " + error);
+    m_ModelInit.Reset();
+    m_ModelError.Reset();
     BootstrapComplete();
 }
 

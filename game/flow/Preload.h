@@ -31,10 +31,14 @@ protected:
 private:
     void OnConfigManagerInit();
     void OnConfigManagerError(const std::string& error);
+    void OnConfigModelManagerInit();
+    void OnConfigModelManagerError(const std::string& error);
     void BootstrapComplete();
     rf::Routine LoadAfterDelay(LoadingSceneData scene);
 
     rf::Subscription m_ConfigInit;
     rf::Subscription m_ConfigError;
+    rf::Subscription m_ModelInit;
+    rf::Subscription m_ModelError;
     bool m_Completed = false;
 };

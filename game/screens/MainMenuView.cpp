@@ -1,6 +1,7 @@
 #include "game/screens/MainMenuView.h"
 
 #include "engine/storage/Settings.h"
+#include "game/screens/RewardView.h"
 #include "game/shop/SkinManager.h"
 
 void MainMenuView::Show(int _Level) {
@@ -11,4 +12,14 @@ void MainMenuView::Show(int _Level) {
         SkinManager* skins = SkinManager::Instance();
         dot->SetActive(skins && skins->HasUnlockedNewSkin());
     }
+}
+
+void MainMenuView::ShowReward() {
+    RewardView* view = RewardView::Instance();
+    if (!view) return;
+    m_RewardShown = RewardView::OnShow.Add([this] {
+        m_RewardShown.Reset();
+        if (RewardView* shown = RewardView::Instance()) shown->DoReward();
+    });
+    view->Show();
 }

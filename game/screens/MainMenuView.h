@@ -16,4 +16,10 @@ public:
     // Fades in showing "LEVEL " + the 1-based level, "BEST : " + the stored best score and
     // the new-skin dot.
     void Show(int _Level);
+    // Shows the reward view and, once it is shown, starts its reward sequence. Nothing
+    // happens when the scene has no reward view.
+    void ShowReward();
+
+private:
+    rf::Subscription m_RewardShown;
 };

@@ -1,9 +1,11 @@
 #include "game/tower/Base.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +17,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
+#include "game/config/CMGamePieces.h"
+#include "game/config/ConfigModelManager.h"
 #include "game/config/OstrelFlowManager.h"
 #include "game/flow/EventManager.h"
+#include "game/screens/MainMenuView.h"
+#include "game/screens/RewardTracker.h"
 #include "game/tower/BonusModeManager.h"
 #include "game/tower/GamePlatformView.h"
 #include "game/tower/mc.h"
@@ -51,6 +57,7 @@ int Thirds(const std::vector<int>& table, int k, const char* name) {
 
 void Base::Awake() {
     OstrelFlowManager::Bootstrap();
+    rf::Application::targetFrameRate = 60;
     speedHistory.clear();
     currentLevel = rf::Settings::GetInt("currentLevel", 0);
     isRewardLevel = ((currentLevel % 5) % 2) == 1;
@@ -70,8 +77,7 @@ void Base::Awake() {
 void Base::OnFirstEnable() {
     KeyPicked = false;
     const std::string cohort = Gravlin::GetPlayerCohort();
-    // The game-piece reward check of the "OSTREL_FLOW" cohort waits for the config model's
-    // game-piece table; until then there is nothing to unlock or show.
+    if (cohort == "OSTREL_FLOW") CheckGamePieceReward();
     BonusModeManager* bonus = BonusModeManager::Instance();
     if (BonusModeManager::IsBonusRound && EventManager::HasEvent("liveops") &&
         (cohort == "LIVE_OPS" || cohort == "OSTREL_FLOW")) {
@@ -90,6 +96,24 @@ void Base::OnFirstEnable() {
     } else {
         CreateLevel();
     }
+}
+
+void Base::CheckGamePieceReward() {
+    const int g = currentLevel / 5;
+    const bool seen = RewardTracker::CheckBeenLevel(g);
+    if (auto pieces = ConfigModelManager::GetConfigModel<CMGamePieces>()) {
+        for (const auto& piece : *pieces) {
+            if (piece->Level() != g || seen) continue;
+            RewardTracker::RewardUnlocked(g);
+            if (RewardTracker::CheckRewardUnlocked(g) && !RewardTracker::CheckRewardSeen(g)) {
+                rf::Debug::Log("<color=orange>[MainMenuView:Show] Not seen unlock for " + std::to_string(g) +
+                               " yet. Showing menu.</color>");
+                if (MainMenuView* menu = MainMenuView::Instance()) menu->ShowReward();
+                RewardTracker::RewardSeen(g);
+            }
+        }
+    }
+    RewardTracker::BeenLevel(g);
 }
 
 void Base::DestroyBuiltLayers() {
@@ -529,7 +553,16 @@ void Base::UpdateInput() {
 
 void Base::Update() {
     mc* ball = mc::Instance();
-    if (!ball || !ball->isActive) return;
+    if (!ball) return;
+    // Development keys: D wins the level, A enters fever, H enters shield.
+    const rf::Input& keys = rf::Input::Current();
+    if (keys.GetKeyDown(rf::Key::D)) {
+        ball->Win(true, false);
+        Gravlin::HideCrossPromo();
+    }
+    if (keys.GetKeyDown(rf::Key::A)) ball->Fever();
+    if (keys.GetKeyDown(rf::Key::H)) ball->Shield();
+    if (!ball->isActive) return;
     UpdateInput();
     const float dt = rf::Time::deltaTime();
     currentAngleSpeed = rf::Mathf::Lerp(currentAngleSpeed, 0.0f, dt * 5.0f);

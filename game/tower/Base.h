@@ -151,6 +151,9 @@ protected:
     void Update() override;
 
 private:
+    // The "OSTREL_FLOW" unlock of the level group's game piece: marks it unlocked the first
+    // time the group is reached and has the main menu show it once.
+    void CheckGamePieceReward();
     void DestroyBuiltLayers();
     void ResizeMainBranch();
     void CreateRainbowLevel(int length);

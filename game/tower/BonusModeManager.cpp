@@ -3,9 +3,7 @@
 #include "engine/core/Find.h"
 #include "game/tower/Base.h"
 
-bool BonusModeManager::IsNaturalBonusRound() {
-    return (Base::currentLevel - 2) % 5 == 0;
-}
+bool BonusModeManager::IsNaturalBonusRound() { return (Base::currentLevel - 2) % 5 == 0; }
 
 void BonusModeManager::SetupBonusMode() {
     if (!bgRefs) bgRefs = rf::FindObjectOfType<BgRefs>(true);
@@ -14,3 +12,5 @@ void BonusModeManager::SetupBonusMode() {
     if (GeoRefs* geo = geoRefs.Get()) geo->ShowEvent(true);
     IsBonusRound = true;
 }
+
+void BonusModeManager::FinishBonusRound() { OnBonusRoundFinished.Raise(); }

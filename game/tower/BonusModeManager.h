@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/flow/SingletonMB.h"
 #include "game/tower/BgRefs.h"
@@ -21,4 +22,8 @@ public:
     // Puts the scene into bonus mode: the event background and geometry replace the
     // normal ones, and the round is marked running.
     void SetupBonusMode();
+    // The ball reached a danger sector or the goal in the round: the round's play is over.
+    // Raises OnBonusRoundFinished; the results panel and the reward wheel listen to it.
+    void FinishBonusRound();
+    rf::Event<> OnBonusRoundFinished;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +10,8 @@
 rf::Routine destroyLayerRoutine(rf::Ref<rf::GameObject> layer, float gravityY) {
     if (!layer) co_return;
     std::vector<rf::Ref<rf::GameObject>> pieces;
+    // An animated layer would pull its pieces back into its pose.
+    if (auto* animator = layer->GetComponent<rf::Animator>()) animator->SetEnabled(false);
     {
         std::vector<rf::Transform*> children = layer->transform().children();
         for (rf::Transform* child : children) {

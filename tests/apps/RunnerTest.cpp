@@ -135,13 +135,21 @@ protected:
     void Serve() {
         const fs::path shipped = fs::path(RINGFALL_ASSETS_DIR) / "Data/Config/config_1.json";
         nlohmann::ordered_json doc = nlohmann::ordered_json::parse(Slurp(shipped));
-        doc["items"]["config_model_version"] = 5;  // marks the served copy
+        const int port = server.server.bind_to_any_port("127.0.0.1");
+        doc["items"]["config_model_uri"] = "http://127.0.0.1:" + std::to_string(port) + "/config_model/";
         served = doc.dump(2);
         const std::string dat = LzfCodec::Compress(served);
         server.server.Get("/ringfall-live/config/config_1.dat", [dat](const httplib::Request&, httplib::Response& res) {
             res.set_content(dat, "application/octet-stream");
         });
-        server.Start();
+        const std::string model =
+            LzfCodec::Compress(Slurp(fs::path(RINGFALL_ASSETS_DIR) / "Data/ConfigModel/config_model_1.json"));
+        server.server.Get("/config_model/config_model_1.dat",
+                          [this, model](const httplib::Request&, httplib::Response& res) {
+                              server.Hit();
+                              res.set_content(model, "application/octet-stream");
+                          });
+        server.StartBound(port);
     }
     nlohmann::json RunStartUp(const std::string& uri) {
         const fs::path report = dir / "r.json";
@@ -159,6 +167,8 @@ protected:
     void ExpectStartedWithConfig(const nlohmann::json& r) {
         EXPECT_FALSE(FirstEvent(r, "config_init").is_null()) << r.dump(2);
         EXPECT_TRUE(FirstEvent(r, "config_error").is_null());
+        EXPECT_FALSE(FirstEvent(r, "config_model_init").is_null()) << r.dump(2);
+        EXPECT_TRUE(FirstEvent(r, "config_model_error").is_null());
         EXPECT_EQ(r["scene"], "Game");
         EXPECT_EQ(r["config"]["initialised"], true);
         EXPECT_FALSE(FirstEvent(r, "SessionStart").is_null()) << "the game scene started";
@@ -173,6 +183,7 @@ TEST_F(RunnerConfigTest, TheServedConfigIsLoadedAndCachedThenTheCacheServesOffli
     const std::string uri = Uri();
     ExpectStartedWithConfig(RunStartUp(uri));
     EXPECT_EQ(Slurp(CacheFile()), served);
+    EXPECT_EQ(server.hits(), 1) << "the model came from the address the config named";
 
     server.Stop();
     ExpectStartedWithConfig(RunStartUp(uri));

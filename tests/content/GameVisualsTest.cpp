@@ -118,7 +118,9 @@ TEST_F(GameVisualsTest, EveryPieceIsDrawnWithItsRolesSharedMaterialAndOneSchemeC
     colorSchemen* colors = colorSchemen::Instance();
     ASSERT_NE(colors, nullptr);
     size_t pieces = 0, drawn = 0;
+    const rf::Transform* tower = &Base::Instance()->transform();
     for (PieceShape* s : rf::FindObjectsOfType<PieceShape>(true)) {
+        if (s->transform().root() != tower) continue;  // the tower's pieces
         ++pieces;
         if (s->gameObject().GetComponent<rf::MeshRenderer>() && s->gameObject().GetComponent<rf::MeshFilter>()->mesh())
             ++drawn;

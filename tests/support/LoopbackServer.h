@@ -30,8 +30,11 @@ public:
     ~LoopbackServer() { Stop(); }
 
     // Binds to an ephemeral port and serves in the background; returns the port.
-    int Start() {
-        m_Port = server.bind_to_any_port("127.0.0.1");
+    int Start() { return StartBound(server.bind_to_any_port("127.0.0.1")); }
+    // Serves on a port already bound with server.bind_to_any_port (when the answers must
+    // name the server's own address).
+    int StartBound(int port) {
+        m_Port = port;
         m_Thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return m_Port;

@@ -117,6 +117,22 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSentAndTheRefusalArrivesOnThePoll) {
     EXPECT_EQ(upper->body(), "hello");
 }
 
+TEST_F(HttpClientTest, LoopbackOnlyRefusesOtherHostsWithoutALookup) {
+    const std::pair<const char*, const char*> hosts[] = {{"https://user@Example.COM:8443/a?b", "example.com"},
+                                                         {"http://[::1]:80/x", "[::1]"},
+                                                         {"http://127.0.0.1", "127.0.0.1"},
+                                                         {"no-scheme", ""}};
+    for (const auto& [url, host] : hosts) EXPECT_EQ(rf::HttpClient::HostOf(url), host) << url;
+    client->SetLoopbackOnly(true);
+    auto away = client->Get("http://ringfall.example/config.dat");
+    engine->RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(away->isDone());
+    EXPECT_TRUE(away->isNetworkError());
+    EXPECT_NE(away->error().find("network limited to the loopback"), std::string::npos) << away->error();
+    EXPECT_EQ(Fetch("/ok")->body(), "hello");
+    EXPECT_EQ(Fetch("/hop")->responseCode(), 302) << "redirects are not followed";
+}
+
 TEST_F(HttpClientTest, TheTimeOutCountsFrameTimeNotWallTime) {
     auto r = client->Get(server.Url("/slow"), 3.0f);
     rftest::RunFramesUntil(*engine, [&] { return server.hits() > 0; });

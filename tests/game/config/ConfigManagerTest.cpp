@@ -247,17 +247,18 @@ TEST_F(ConfigManagerTest, LocalFailuresRaiseOnErrorWithTheirMessage) {
 
 TEST_F(ConfigManagerTest, ASilentPrimaryTimesOutAtThreeSecondsOfFrameTime) {
     Answers(Answer::Slow, Answer::Dat);
-    ConfigManager::Init();
-    rftest::RunFramesUntil(*engine, [&] { return Hits("primary") > 0; });
     const double asked = engine->clock().unscaledTime;
-    rftest::RunFramesUntil(
-        *engine, [&] { return inits > 0; }, 1000);
-    ASSERT_EQ(inits, 1);
+    ConfigManager::Init();
+    const char* timeout = "[ConfigManager.LoadRemoteConfig] Request timeout";
+    rftest::RunFramesUntil(*engine, [&] { return log.Contains(timeout); }, 1000);
+    // The time-out counts the frames' time from the request, whatever the server does.
     const double waited = engine->clock().unscaledTime - asked;
-    EXPECT_GE(waited, 2.9);
-    EXPECT_LE(waited, 3.3);
+    EXPECT_GE(waited, 3.0 - 1e-3);
+    EXPECT_LE(waited, 3.0 + 2.0 / 60.0);
+    EXPECT_EQ(Hits("fallback"), 0);
+    rftest::RunFramesUntil(*engine, [&] { return inits > 0; }, 1000);
+    ASSERT_EQ(inits, 1);
     EXPECT_EQ(ConfigManager::GetConfigProperty<int>("config_model_version"), 22);
-    EXPECT_TRUE(log.Contains("[ConfigManager.LoadRemoteConfig] Request timeout"));
 }
 
 TEST_F(ConfigManagerTest, ASceneChangeCancelsTheDownloadAndItsCallbacksNeverFire) {

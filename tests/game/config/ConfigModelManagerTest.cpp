@@ -335,6 +335,7 @@ TEST(ConfigModelManager, ShippedModelHoldsEveryRecordTypeTheGameReads) {
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModel(text));
     for (const auto& entry : scope.log.Entries()) EXPECT_EQ(entry.level, rf::LogLevel::Info) << entry.message;
     for (const auto& type : ConfigModelTypeRegistry::All()) {
+        if (type.reflected->module != ReflectionRegistry::GameModule) continue;  // a test's own record type
         auto table = ConfigModelManager::GetConfigModel(type.fullName);
         ASSERT_TRUE(table) << type.fullName;
         EXPECT_GT(table->size(), 0u) << type.fullName;
@@ -364,6 +365,66 @@ TEST(ConfigModelManager, ShippedModelHoldsEveryRecordTypeTheGameReads) {
     EXPECT_FALSE(scope.log.Contains("changed nothing"));
     EXPECT_TRUE(ABTManager::UserActiveGroups.count("asia_event"));  // a 100 % group in its window and zone
     EXPECT_EQ(ABTManager::GetValue("event_banner"), "lantern");
+}
+
+}  // namespace
+
+#include "game/config/ConfigModelTypeRegistration.h"
+
+namespace {
+
+// A record type of the tests with both kinds of reference, which no game sheet has.
+class CMTestBundle : public IConfigModel {
+public:
+    static constexpr const char* FullName = "Zandor.Config.Model.CMTestBundle";
+    const std::string& Id() const override { return id; }
+    std::shared_ptr<CMGamePieces> Main() const { return main.Get(); }
+    std::vector<std::shared_ptr<CMGamePieces>> Pieces() const {
+        std::vector<std::shared_ptr<CMGamePieces>> out;
+        for (const auto& p : pieces) out.push_back(p.Get());
+        return out;
+    }
+
+private:
+    std::string id;
+    ConfigModelRef<CMGamePieces> main;
+    std::vector<ConfigModelRef<CMGamePieces>> pieces;
+
+    BOOST_DESCRIBE_CLASS(CMTestBundle, (), (), (), (id, main, pieces))
+};
+
+TEST(ConfigModelManager, ReferenceListsKeepAnEmptySlotForEachMissingId) {
+    rftest::ConfigModelScope scope;
+    ConfigModelTypeRegistry::Add(MakeConfigModelType<CMTestBundle>("RingfallTests"));
+    const std::string pieces = Sheet("GamePieces", R"([{"id":"boxer","level":1},{"id":"wall","level":2}])");
+    const std::string bundles = Sheet(
+        "TestBundle",
+        R"([{"id":"b1","main":"wall","pieces":["boxer","ghost","wall"]},{"id":"b2","pieces":"wall"},{"id":"b3","main":["boxer"]}])");
+    ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(Model(bundles + "," + pieces)));
+    auto b1 = ConfigModelManager::GetConfigModelObject<CMTestBundle>("b1");
+    ASSERT_EQ(b1->Pieces().size(), 3u);
+    EXPECT_EQ(b1->Pieces()[0]->Id(), "boxer");
+    EXPECT_EQ(b1->Pieces()[1], nullptr);
+    EXPECT_EQ(b1->Pieces()[2]->Id(), "wall");
+    EXPECT_EQ(b1->Main()->Id(), "wall");
+    EXPECT_TRUE(
+        scope.log.Contains("pieces reference is missing for Zandor.Config.Model.CMTestBundle object with id b1"));
+    auto b2 = ConfigModelManager::GetConfigModelObject<CMTestBundle>("b2");
+    ASSERT_EQ(b2->Pieces().size(), 1u);  // a single id is a list of one
+    EXPECT_EQ(b2->Pieces()[0]->Id(), "wall");
+    EXPECT_EQ(ConfigModelManager::GetConfigModelObject<CMTestBundle>("b3")->Main(),
+              nullptr);  // a list names no one record
+
+    const auto doc = nlohmann::ordered_json::parse(ConfigModelManager::Serialize());
+    EXPECT_EQ(doc[0]["structure"]["main"], "string,GamePieces");
+    EXPECT_EQ(doc[0]["structure"]["pieces"], "string,GamePieces[]");
+    EXPECT_EQ(doc[0]["items"][0]["pieces"], nlohmann::ordered_json::array({"boxer", "wall"}));
+    EXPECT_FALSE(doc[0]["items"][2].contains("main"));
+
+    scope.log.Clear();
+    ConfigModelManager::LogConfigModel();
+    for (const char* line : {"main: ->wall", "pieces:", "\t->boxer", "\t->"})
+        EXPECT_TRUE(scope.log.Contains(line)) << line;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/config/ABTManager.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/ConfigModelManager.h"
 #include "game/config/ConfigUtils.h"
 #include "game/flow/CheckAndStartCorrectScene.h"
 #include "game/flow/EventManager.h"
@@ -32,6 +34,8 @@ protected:
                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         ConfigManager::Reset();
+        ConfigModelManager::Clear();
+        ABTManager::Initialised = false;
         EventManager::events.clear();
         ConfigUtils::SetUriOverrides("http://127.0.0.1:1/{0}/{1}", "http://127.0.0.1:1/fallback/{0}/{1}");
     }
@@ -67,6 +71,8 @@ protected:
         Gravlin::Shutdown();
         engine.reset();
         ConfigManager::Reset();
+        ConfigModelManager::Clear();
+        ABTManager::Initialised = false;
         ConfigUtils::SetUriOverrides("", "");
         EventManager::events.clear();
         fs::remove_all(root);
@@ -171,6 +177,28 @@ TEST_F(PreloadTest, AnActiveEventIsRegisteredUnlessBlank) {
         Gravlin::Shutdown();
         engine.reset();
     }
+}
+
+TEST_F(PreloadTest, TheConfigModelFollowsTheConfigAndItsGroupsAreApplied) {
+    Boot("GAME_NORMAL");
+    EXPECT_LE(FramesUntilScene("Base"), 10);
+    std::vector<std::string> names;
+    for (const auto& e : Gravlin::TrackedEvents()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"config_init", "config_model_init"}));
+    EXPECT_TRUE(ConfigModelManager::Initialised);
+    EXPECT_EQ(ConfigModelManager::Version, ConfigManager::GetConfigProperty<int>("config_model_version"));
+    EXPECT_TRUE(log.Contains("[AppManager.OnConfigModelManagerInit]"));
+    EXPECT_TRUE(ABTManager::Initialised) << "the A/B groups ran on the loaded model";
+}
+
+TEST_F(PreloadTest, AConfigModelErrorIsTrackedAndTheStartGoesOnWithoutGroups) {
+    CacheConfig("");  // names model version 4, which is neither cached nor shipped
+    Boot("GAME_NORMAL");
+    EXPECT_LE(FramesUntilScene("Base"), 10);
+    ASSERT_EQ(Count("config_model_error"), 1);
+    EXPECT_EQ(Count("config_model_init"), 0);
+    EXPECT_EQ(log.Count("[AppManager.OnConfigModelManagerError] ", rf::LogLevel::Error), 1);
+    EXPECT_FALSE(ABTManager::Initialised);
 }
 
 TEST_F(PreloadTest, AConfigErrorIsTrackedAndTheStartGoesOn) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/screens/FailureView.h"
 #include "game/tower/MainCamera.h"
 #include "game/tower/mc.h"
@@ -14,6 +16,12 @@ protected:
         Start(cohort);
         cam = MainCamera::Instance();
         ball = &mc::Instance()->gameObject();
+        // These tests move the ball by hand: without its body the camera measures the
+        // ball's speed between frames.
+        auto* body = ball->GetComponent<rf::Rigidbody>();
+        body->isKinematic = true;
+        rf::Destroy(body);
+        Frames(1);
     }
     float CamY() const { return cam->transform().position().y; }
     void MoveBall(float dy) {
