@@ -210,6 +210,10 @@ TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
     EXPECT_NEAR(ball.x, w / 2.0f, 2.0f);
     EXPECT_GT(ball.y, h * 0.3f);
     EXPECT_LT(ball.y, h * 0.8f);
+    // The top of an ordinary bounce (60 up against gravity 140: about 12.9 higher) stays in
+    // view, since the camera does not rise for it.
+    const glm::vec3 apex = camera->WorldToScreenPoint({0.0f, 1.0f + 60.0f * 60.0f / 280.0f + 1.0f, -3.75f}, w, h);
+    EXPECT_LT(apex.y, static_cast<float>(h));
     // The next layer's outer edge is in view, and the start layer's ring fits the width.
     const Base* base = Base::Instance();
     const float nextY = base->platforms[1]->transform().position().y;
