@@ -171,6 +171,7 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     // The ball's body, effects, HUD texts and popups; the world's gravity before any level
     // task changes it.
     SetUpBall(*ball, *ballController, *canvas, ballData);
+    DressBall(visuals, *ball, ballData.value("radius", 0.5f));
     rf::Physics::gravity = ReadVec3(data.value("physics", json::object()).value("gravity", json()), {0.0f, -140.0f, 0.0f});
 
     rf::GameObject* chestPanel = rf::GameObject::Create("ChestPanel", &canvas->transform());

@@ -424,8 +424,6 @@ void DressSceneObjects(GameVisuals& visuals, rf::GameObject& tower, rf::GameObje
     }
     // Colours by depth, when switched on, fade the layers' shared material.
     if (Base* base = tower.GetComponent<Base>()) base->towerMaterial = visuals.MaterialFor("platform");
-    ball.AddComponent<rf::MeshFilter>(rf::MeshBuilder::Sphere(ballRadius, 20, 40));
-    ball.AddComponent<rf::MeshRenderer>(visuals.MaterialFor("ball"));
     // The ball's shadow on the layer below, on an object of its own.
     rf::GameObject* shadow = rf::GameObject::Create("BallShadow");
     shadow->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
@@ -442,6 +440,21 @@ void DressSceneObjects(GameVisuals& visuals, rf::GameObject& tower, rf::GameObje
     cam->fieldOfView = lens.fieldOfView;
     cam->nearClipPlane = lens.nearClipPlane;
     cam->farClipPlane = lens.farClipPlane;
+}
+
+void DressBall(GameVisuals& visuals, rf::GameObject& ball, float ballRadius) {
+    // The ball's look sits on a child that its animator squashes; a ball without one is
+    // drawn on its own object.
+    bool dressed = false;
+    for (rf::Transform* child : ball.transform().children()) {
+        if (PieceShape* shape = child->gameObject().GetComponent<PieceShape>()) {
+            visuals.Dress(*shape);
+            dressed = true;
+        }
+    }
+    if (dressed) return;
+    ball.AddComponent<rf::MeshFilter>(rf::MeshBuilder::Sphere(ballRadius, 20, 40));
+    ball.AddComponent<rf::MeshRenderer>(visuals.MaterialFor("ball"));
 }
 
 }  // namespace content

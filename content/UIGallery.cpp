@@ -451,14 +451,15 @@ void BuildUIGallery(rf::Scene& scene) {
     GameObject* canvasGo = scene.CreateObject("Canvas");
     canvasGo->AddComponent<RectTransform>();
     auto* canvas = canvasGo->AddComponent<rf::Canvas>();
-    canvas->matchWidthOrHeight = 0.5f;
+    // The whole page fits on tall phones and on tablets alike.
+    canvas->screenMatchMode = rf::Canvas::ScreenMatchMode::Expand;
     canvasGo->AddComponent<Handlers>();
 
     GameObject* column = Stretched(*canvasGo, "Column");
     auto* v = column->AddComponent<rf::VerticalLayoutGroup>();
     v->padding = {40, 40, 36, 20};
     v->spacing = 20.0f;
-    v->childAlignment = TextAnchor::UpperCenter;
+    v->childAlignment = TextAnchor::MiddleCenter;
     v->childControlHeight = true;
 
     GameObject* header = GameObject::Create("Header", &column->transform());

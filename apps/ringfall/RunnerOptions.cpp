@@ -26,6 +26,10 @@ const char* RunnerUsage() {
            "  --report FILE      write a JSON summary of the run\n"
            "  --screenshot FILE  write the last frame as a PNG (needs the window; works under xvfb-run\n"
            "                     and with SDL_VIDEODRIVER=offscreen)\n"
+           "  --autoplay         the built-in player plays through the input layer\n"
+           "  --bot-skill S      the built-in player's skill, 0 to 1 (default 0.85)\n"
+           "  --bot-reaction F   frames before the built-in player reacts to a new layer (default 12)\n"
+           "  --levels N         stop after N finished (won or failed) levels\n"
            "  --config-uri P     primary download pattern of the config ({0} bucket, {1} version)\n"
            "  --config-fallback-uri P  fallback download pattern of the config\n"
            "  --quiet            keep the log off the terminal\n"
@@ -85,6 +89,31 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!value(o.reportPath)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return std::nullopt;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 1, 1000000, n)) {
+                error = "--levels needs a number of levels from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.levels = static_cast<int>(n);
+        } else if (a == "--bot-skill") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const float skill = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(skill >= 0.0f && skill <= 1.0f)) {
+                error = "--bot-skill needs a number from 0 to 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.botSkill = skill;
+        } else if (a == "--bot-reaction") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 600, n)) {
+                error = "--bot-reaction needs a number of frames from 0 to 600, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.botReaction = static_cast<int>(n);
         } else if (a == "--config-uri") {
             if (!value(o.configUri)) return std::nullopt;
         } else if (a == "--config-fallback-uri") {

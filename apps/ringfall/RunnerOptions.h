@@ -19,6 +19,11 @@ struct RunnerOptions {
     uint64_t seed = 0;
     bool quiet = false;
     bool help = false;
+    // Autoplay and the level log.
+    bool autoplay = false;
+    std::optional<int> levels;  // stop after N finished levels
+    float botSkill = 0.85f;     // 0..1
+    int botReaction = 12;       // frames before the bot reacts to a new layer
     // Download patterns of the remote configuration ({0} bucket, {1} version); "" keeps
     // RINGFALL_CONFIG_URI / RINGFALL_CONFIG_FALLBACK_URI or the shipped settings record.
     std::string configUri;

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/ringfall/RunnerOptions.h"
+// Autoplay and the report's level log.
+#include "apps/ringfall/Autoplay.h"
 #include "content/GameScene.h"
 #include "content/PreloadScene.h"
 // Window, renderer and screenshots.
@@ -67,29 +69,6 @@ bool HasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
-
-// The levels played, as the ball reports their ends: kept across the scene reloads.
-struct LevelLog {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    uint64_t startFrame = 0;
-    rf::Subscription started, ended;
-    void Attach(rf::Engine& engine) {
-        started = mc::OnLevelStarted.Add([this, &engine](int) { startFrame = engine.clock().frameCount; });
-        ended = mc::OnLevelEnded.Add([this, &engine](const mc::LevelSummary& s) {
-            levels.push_back({{"index", s.index},
-                              {"kind", s.kind},
-                              {"outcome", s.outcome == mc::Outcome::Win ? "win" : "fail"},
-                              {"score", s.score},
-                              {"layersPassed", s.layersPassed},
-                              {"bounces", s.bounces},
-                              {"frames", engine.clock().frameCount - startFrame},
-                              {"streak", s.streak},
-                              {"fever", s.fever},
-                              {"shield", s.shield},
-                              {"boost", s.boost}});
-        });
-    }
-};
 
 nlohmann::ordered_json Report(rf::Engine& engine, double wallSeconds) {
     nlohmann::ordered_json r;
@@ -192,8 +171,6 @@ int main(int argc, char** argv) {
 
     content::RegisterGame(engine);
     content::RegisterRenderDemo(engine);
-    LevelLog levelLog;
-    levelLog.Attach(engine);
     content::RegisterUIGallery(engine);  // UI
     if (opts.level) engine.settings().SetInt("currentLevel", *opts.level - 1);
     const std::string scene = opts.scene.empty() ? content::kPreloadScene : opts.scene;
@@ -217,7 +194,8 @@ int main(int argc, char** argv) {
     // A counted run without --headless plays the scripted demo in the window, as it did
     // before there was one (repeatable runs and pictures of the game scene).
     if (window && opts.frames) demo = true;
-    if (window) {
+    if (opts.autoplay) demo = false;  // the bot plays instead of the script
+    if (window && !opts.autoplay) {
         auto input = std::make_unique<rf::SdlInputSource>();
         window->SetInputSource(input.get());
         engine.input().SetSource(std::move(input));
@@ -235,6 +213,8 @@ int main(int argc, char** argv) {
         shotFailed = !rf::Screenshot::Capture(pipeline.device(), opts.screenshotPath);
     };
 
+    AutoplaySession autoplay(engine, opts);
+
     const auto wallStart = std::chrono::steady_clock::now();
     constexpr float kFrame = 1.0f / 60.0f;
     int frames = 0;
@@ -246,7 +226,7 @@ int main(int argc, char** argv) {
         frames = rf::GameLoop(engine, *window, pipeline).Run(
             loop, [&] { if (demo) RunDemoStep(engine); }, screenshot);
     } else {
-        frames = opts.frames.value_or(600);
+        frames = AutoplaySession::FrameBudget(opts);
         for (int i = 0; i < frames && !engine.IsQuitRequested(); ++i) {
             if (demo) RunDemoStep(engine);
             // While downloads run, a frame lasts at most its real 1/60 s, so the network keeps pace.
@@ -258,7 +238,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     auto report = Report(engine, wall);
-    report["levels"] = levelLog.levels;
+    autoplay.AddToReport(report);
     report["render"] = {{"backend", window ? "gl" : "null"},
                         {"width", pipeline.width()},
                         {"height", pipeline.height()},

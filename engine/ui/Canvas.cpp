@@ -20,6 +20,14 @@ float Canvas::ScaleFactorFor(int w, int h) const {
     const float rw = std::max(referenceResolution.x, 1.0f), rh = std::max(referenceResolution.y, 1.0f);
     const float lw = std::log2(static_cast<float>(std::max(w, 1)) / rw);
     const float lh = std::log2(static_cast<float>(std::max(h, 1)) / rh);
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::exp2(std::min(lw, lh));
+        case ScreenMatchMode::Shrink:
+            return std::exp2(std::max(lw, lh));
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(lw + (lh - lw) * m);
 }

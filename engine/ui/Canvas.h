@@ -31,7 +31,13 @@ struct UINode {
 // decides both drawing (later on top) and hits (front-most first).
 class Canvas : public Component {
 public:
+    // MatchWidthOrHeight: as above. Expand: the whole reference rectangle always fits (the
+    // canvas grows past it along one axis). Shrink: the reference rectangle always covers
+    // the screen (it is cut along one axis).
+    enum class ScreenMatchMode : uint8_t { MatchWidthOrHeight, Expand, Shrink };
+
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;
     int sortingOrder = 0;
 

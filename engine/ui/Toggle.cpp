@@ -5,6 +5,7 @@
 namespace rf {
 
 void Toggle::SetIsOn(bool on, bool notify) {
+    ShowGraphic();
     if (on == m_On) return;
     m_On = on;
     ShowGraphic();

@@ -23,6 +23,11 @@ public:
 
 protected:
     void OnEnable() override { ShowGraphic(); }
+    // Keeps the check mark in step with the value (also when it was set after enabling).
+    void LateUpdate() override {
+        ShowGraphic();
+        Selectable::LateUpdate();
+    }
 
 private:
     void ShowGraphic();

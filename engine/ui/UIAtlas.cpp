@@ -9,13 +9,23 @@
 namespace rf {
 
 UIAtlas::UIAtlas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size) * size * 4, 0) {
+    Reset();
+    m_Texture = std::make_shared<Texture>(size, size, m_Pixels);
+    m_Dirty = false;
+}
+
+void UIAtlas::Reset() {
+    std::fill(m_Pixels.begin(), m_Pixels.end(), uint8_t{0});
+    m_ShelfX = m_ShelfY = m_ShelfH = 0;
+    m_Sprites.clear();
+    m_Glyphs.clear();
     std::vector<uint8_t> white(8 * 8 * 4, 255);
     AtlasUV block;
     Place(8, 8, white.data(), block);
     const glm::vec2 mid((block.x + block.z) * 0.5f, (block.y + block.w) * 0.5f);
     m_White = {mid.x, mid.y, mid.x, mid.y};
-    m_Texture = std::make_shared<Texture>(size, size, m_Pixels);
-    m_Dirty = false;
+    m_Full = false;
+    ++m_Generation;
 }
 
 bool UIAtlas::Place(int w, int h, const uint8_t* rgba, AtlasUV& out) {
@@ -29,9 +39,10 @@ bool UIAtlas::Place(int w, int h, const uint8_t* rgba, AtlasUV& out) {
     if (m_ShelfY + ph > m_Size) {
         if (!m_WarnedFull)
             Debug::LogWarning(
-                "[UIAtlas] the UI atlas is full; big sprites draw from their own textures now. "
-                "Use fewer text sizes or smaller sprites");
+                "[UIAtlas] the UI atlas is full; it starts afresh next frame with only what is on screen. "
+                "Animate text scale less, or use fewer text sizes, if this repeats");
         m_WarnedFull = true;
+        m_Full = true;
         return false;
     }
     const int x0 = m_ShelfX + 1, y0 = m_ShelfY + 1;
@@ -80,6 +91,8 @@ const AtlasGlyph& UIAtlas::Glyph(Font& font, int px, uint32_t cp) {
 }
 
 void UIAtlas::Commit() {
+    // Full: start afresh; the next frame places again only what it shows.
+    if (m_Full) Reset();
     if (!m_Dirty) return;
     // Replacing the texture's pixels bumps its version, so the renderer uploads it again.
     *m_Texture = Texture(m_Size, m_Size, m_Pixels);

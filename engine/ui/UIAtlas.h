@@ -23,6 +23,8 @@ struct AtlasGlyph {
 // One texture holding the UI's glyphs, a white block for plain colours and copies of
 // small sprites, so that a screen of widgets draws with few texture switches. Regions are
 // packed in shelves with a one-pixel border copied from the edge (no bleeding when filtered).
+// When it runs full it is emptied at the end of the frame and refilled with what the next
+// frames show, so a long session of ever new text sizes never leaves text undrawn for good.
 class UIAtlas {
 public:
     explicit UIAtlas(int size = 2048);
@@ -55,10 +57,16 @@ private:
     std::unordered_map<const Texture*, SpriteEntry> m_Sprites;
     std::unordered_map<uint64_t, AtlasGlyph> m_Glyphs;
     bool m_Dirty = false;
+    bool m_Full = false;
+    uint64_t m_Generation = 0;
+    void Reset();
 
 public:
     // Pushes pixels placed since the last call to the texture (bumps its version once).
+    // When the atlas ran full this frame it is emptied first (see generation()).
     void Commit();
+    // Counts the times the atlas was emptied (uvs handed out before are stale then).
+    uint64_t generation() const { return m_Generation; }
 };
 
 }  // namespace rf

@@ -19,6 +19,18 @@ UIRenderer::~UIRenderer() {
 }
 
 void UIRenderer::Build(int width, int height) {
+    const uint64_t generation = m_Atlas.generation();
+    Fill(width, height);
+    m_Atlas.Commit();
+    // The atlas ran full and was emptied: the geometry points at places it no longer has.
+    if (m_Atlas.generation() != generation) {
+        Fill(width, height);
+        m_Atlas.Commit();
+    }
+    m_Stats.vertices = static_cast<int>(m_Builder.vertices().size());
+}
+
+void UIRenderer::Fill(int width, int height) {
     m_Stats = UIStats{};
     m_Builder.Clear();
     std::vector<Graphic*> graphics;
@@ -38,8 +50,6 @@ void UIRenderer::Build(int width, int height) {
             }
         }
     }
-    m_Atlas.Commit();
-    m_Stats.vertices = static_cast<int>(m_Builder.vertices().size());
 }
 
 void UIRenderer::DrawOverlay(RenderPipeline& pipeline, int width, int height) {

@@ -38,6 +38,9 @@ public:
     UIAtlas& atlas() { return m_Atlas; }
 
 private:
+    // Lays out the canvases and fills the builder (no atlas upload).
+    void Fill(int width, int height);
+
     RenderPipeline& m_Pipeline;
     UIAtlas m_Atlas;
     UIMeshBuilder m_Builder;

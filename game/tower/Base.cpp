@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Settings.h"
+#include "engine/ui/EventSystem.h"
 #include "game/config/CMGamePieces.h"
 #include "game/config/ConfigModelManager.h"
 #include "game/config/OstrelFlowManager.h"
@@ -530,6 +531,12 @@ void Base::UpdateInput() {
     mc* ball = mc::Instance();
     if (!ball || !ball->isGameStarted) return;
     const float direction = static_cast<float>(ball->direction);
+    // A touch the UI took (a button, a scroll list, a press that began on the HUD) never
+    // turns the tower; the drag starts afresh from wherever the pointer is.
+    if ((input.GetPointerDown() || input.GetPointer() || input.GetPointerUp()) && rf::EventSystem::IsPointerOverUI()) {
+        startPos = input.pointerPosition();
+        return;
+    }
 
     if (input.GetPointerDown()) {
         speedHistory.clear();

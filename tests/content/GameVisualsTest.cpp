@@ -136,7 +136,10 @@ TEST_F(GameVisualsTest, EveryPieceIsDrawnWithItsRolesSharedMaterialAndOneSchemeC
     for (auto* r : roles["platform"]) EXPECT_EQ(r->sharedMaterial(), colors->platformRef);
     for (auto* r : roles["danger"]) EXPECT_EQ(r->sharedMaterial(), colors->badassRef);
     EXPECT_EQ(roles["base"][0]->sharedMaterial(), colors->baseCylinderRef);
-    EXPECT_EQ(mc::Instance()->gameObject().GetComponent<rf::MeshRenderer>()->sharedMaterial(), colors->mcRef);
+    // The ball is drawn on its look child, which its animator squashes.
+    ASSERT_EQ(roles["ball"].size(), 1u);
+    EXPECT_EQ(roles["ball"][0]->transform().parent(), &mc::Instance()->transform());
+    EXPECT_EQ(roles["ball"][0]->sharedMaterial(), colors->mcRef);
 
     colors->SetTowerColors(5);
     for (auto* r : roles["platform"])

@@ -1,6 +1,8 @@
 // Reference scaling, anchors and pivots, nesting, layout groups and content size fitters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,6 +40,21 @@ TEST_F(CanvasLayoutTest, ScaleFollowsWidthHeightOrTheirLogBlendOnEveryPhoneShape
     for (const Case& c : cases) {
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->ScaleFactorFor(c.w, c.h), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+    }
+}
+
+TEST_F(CanvasLayoutTest, ExpandKeepsTheWholeReferenceOnScreenAndShrinkFillsIt) {
+    const std::pair<int, int> screens[] = {{1170, 2532}, {1536, 2048}, {720, 1280}, {2048, 1536}};
+    for (auto [w, h] : screens) {
+        canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+        glm::vec2 units = glm::vec2(w, h) / canvas->ScaleFactorFor(w, h);
+        EXPECT_GE(units.x, 1080.0f - 0.01f) << w << "x" << h;
+        EXPECT_GE(units.y, 1920.0f - 0.01f) << w << "x" << h;
+        EXPECT_TRUE(std::abs(units.x - 1080.0f) < 0.01f || std::abs(units.y - 1920.0f) < 0.01f);
+        canvas->screenMatchMode = Canvas::ScreenMatchMode::Shrink;
+        units = glm::vec2(w, h) / canvas->ScaleFactorFor(w, h);
+        EXPECT_LE(units.x, 1080.0f + 0.01f) << w << "x" << h;
+        EXPECT_LE(units.y, 1920.0f + 0.01f) << w << "x" << h;
     }
 }
 

@@ -53,6 +53,21 @@ TEST_F(UIGalleryTest, EveryWidgetIsBuiltAndTheScreenDrawsInOneCall) {
     EXPECT_GT(ui->stats().graphics, 300);
 }
 
+TEST_F(UIGalleryTest, ThePageFitsTallPhonesAndTablets) {
+    const std::pair<int, int> screens[] = {{540, 960}, {1170, 2532}, {1536, 2048}, {720, 1280}};
+    GameObject* column = GameObject::Find("Canvas/Column");
+    ASSERT_NE(column, nullptr);
+    for (auto [w, h] : screens) {
+        ui->Build(w, h);
+        const UIRect screen{{0.0f, 0.0f}, {static_cast<float>(w), static_cast<float>(h)}};
+        for (Transform* card : column->transform().children()) {
+            const UIRect r = card->gameObject().GetComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max))
+                << card->gameObject().name() << " on " << w << "x" << h;
+        }
+    }
+}
+
 TEST_F(UIGalleryTest, ThePopupOpensOverABlockerThatSwallowsTapsAndClosesIt) {
     GameObject* popup = GameObject::Find("Canvas/Popup");
     EXPECT_EQ(popup, nullptr) << "hidden at start";

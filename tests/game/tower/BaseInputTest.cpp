@@ -4,6 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/tower/Base.h"
 #include "game/tower/mc.h"
 #include "tests/support/GameFixture.h"
@@ -119,4 +123,30 @@ TEST_F(BaseInputTest, NothingTurnsBeforePlayOrWhileTheBallIsInactive) {
     EXPECT_EQ(base->currentAngle, 0.0f);
 }
 
+// A drag that begins on a HUD bar belongs to the UI: the tower stays put, even when the
+// finger slides down over the playfield; a drag on the playfield still turns it.
+TEST_F(BaseInputTest, ADragThatTheUITookLeavesTheTowerAlone) {
+    rf::GameObject::Create("EventSystem")->AddComponent<rf::EventSystem>();
+    rf::GameObject* canvas = rf::GameObject::Create("HudCanvas");
+    canvas->AddComponent<rf::RectTransform>();
+    canvas->AddComponent<rf::Canvas>();
+    rf::GameObject* bar = rf::GameObject::Create("Bar", &canvas->transform());
+    bar->AddComponent<rf::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 400.0f});  // y 760..1160
+    bar->AddComponent<rf::Image>();
+    Frames(1);
+
+    Drag(300, 20, 6);  // pressed on the bar at y 900
+    Release(0);
+    EXPECT_NEAR(TowerYaw(), 0.0f, 1e-3f);
+
+    pointer().PointerDown({300, 300});  // the playfield below the bar
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        pointer().PointerMove({300.0f + 20.0f * static_cast<float>(i), 300});
+        Frames(1);
+    }
+    EXPECT_LT(TowerYaw(), -1.0f);
+}
+
 }  // namespace
+
