@@ -3,13 +3,13 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "content/SceneCamera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 
 namespace content {
 
 void FacesCamera::Face() {
-    const rf::Camera* camera = rf::Camera::main();
+    const rf::Camera* camera = SceneCamera();
     if (!camera) return;
     const glm::vec3 d = camera->transform().position() - transform().position();
     if (d.x * d.x + d.z * d.z < 1e-8f) return;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "content/BallShadow.h"
 #include "content/FacesCamera.h"
 #include "content/SkyBackdrop.h"
 #include "engine/core/Debug.h"
@@ -423,8 +424,18 @@ void DressSceneObjects(GameVisuals& visuals, rf::GameObject& tower, rf::GameObje
     }
     // Colours by depth, when switched on, fade the layers' shared material.
     if (Base* base = tower.GetComponent<Base>()) base->towerMaterial = visuals.MaterialFor("platform");
-    (void)ball;
-    (void)ballRadius;
+    // The ball's shadow on the layer below, on an object of its own.
+    rf::GameObject* shadow = rf::GameObject::Create("BallShadow");
+    shadow->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    shadow->AddComponent<rf::MeshFilter>(rf::MeshBuilder::Quad(glm::vec2(ballRadius * 3.2f)));
+    auto shadowMaterial =
+        std::make_shared<rf::Material>("BallShadow", rf::ShaderKind::Unlit, rf::RenderMode::Transparent);
+    shadowMaterial->SetColor("_ColorMain", {0.08f, 0.08f, 0.2f, 1.0f});
+    shadowMaterial->SetTexture("_Texture", rf::Texture::SoftDisc(64, glm::vec4(1.0f)));
+    shadow->AddComponent<rf::MeshRenderer>(shadowMaterial);
+    auto* shadowPlacer = shadow->AddComponent<BallShadow>();
+    shadowPlacer->ball = &ball;
+    shadowPlacer->ballRadius = ballRadius;
     auto* cam = camera.AddComponent<rf::Camera>();
     cam->fieldOfView = lens.fieldOfView;
     cam->nearClipPlane = lens.nearClipPlane;

@@ -96,10 +96,10 @@ void SetUpBackgrounds(rf::GameObject& root, BackgroundManager& manager, colorSch
 // visuals' role table and the backgrounds with their manager.
 GameVisuals& BuildSceneLook(rf::Scene& scene, const ColourData& data);
 
-// Draws the objects the scene builder made: the ball (a sphere in the ball's shared
-// material; its components are left as they are), the tower's column and record marker, and
-// the camera's lens (an rf::Camera on the game camera's object). `ballRadius` and the lens
-// come from assets/scenes/game.json.
+// Draws the objects the scene builder made: the ball's shadow (its own object; the ball's
+// components are left as they are), the tower's column and record marker, and the camera's
+// lens (an rf::Camera on the game camera's object). `ballRadius` and the lens come from
+// assets/scenes/game.json.
 struct LensSettings {
     float fieldOfView = 34.0f;
     float nearClipPlane = 1.0f;

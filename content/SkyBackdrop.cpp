@@ -1,6 +1,6 @@
 #include "content/SkyBackdrop.h"
 
-#include "engine/render/Camera.h"
+#include "content/SceneCamera.h"
 #include "game/tower/Base.h"
 #include "game/tower/colorSchemen.h"
 
@@ -13,7 +13,7 @@ void SkyBackdrop::OnFirstEnable() {
 }
 
 void SkyBackdrop::Apply() const {
-    rf::Camera* camera = rf::Camera::main();
+    rf::Camera* camera = SceneCamera();
     if (!camera || !material) return;
     camera->gradientBackground = true;
     camera->backgroundTop = material->GetColor("_ColorMain");

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/BallShadow.h"
 #include "content/GameVisuals.h"
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "game/tower/BackgroundManager.h"
 #include "game/tower/Base.h"
+#include "game/tower/BonusModeManager.h"
 #include "game/tower/MainCamera.h"
 #include "game/tower/PieceShape.h"
 #include "game/tower/colorSchemen.h"
@@ -116,7 +118,9 @@ TEST_F(GameVisualsTest, EveryPieceIsDrawnWithItsRolesSharedMaterialAndOneSchemeC
     colorSchemen* colors = colorSchemen::Instance();
     ASSERT_NE(colors, nullptr);
     size_t pieces = 0, drawn = 0;
+    const rf::Transform* tower = &Base::Instance()->transform();
     for (PieceShape* s : rf::FindObjectsOfType<PieceShape>(true)) {
+        if (s->transform().root() != tower) continue;  // the tower's pieces
         ++pieces;
         if (s->gameObject().GetComponent<rf::MeshRenderer>() && s->gameObject().GetComponent<rf::MeshFilter>()->mesh())
             ++drawn;
@@ -185,6 +189,17 @@ TEST_F(GameVisualsTest, TheNewBackgroundsVariantShowsTheLevelGroupsBackground) {
     EXPECT_NE(rf::Camera::main()->backgroundTop, colorSchemen::Instance()->backgroundRef->GetColor("_ColorMain"));
 }
 
+TEST_F(GameVisualsTest, ABonusRoundShowsTheEventSkyOfTheLevelsScheme) {
+    StartAt(7, "OSTREL_FLOW");  // a natural bonus round
+    Frames(1);
+    const bool bonus = BonusModeManager::IsBonusRound;
+    BonusModeManager::IsBonusRound = false;  // static: keep it from the next tests
+    ASSERT_TRUE(bonus);
+    colorSchemen* colors = colorSchemen::Instance();
+    EXPECT_EQ(rf::Camera::main()->backgroundTop, colors->background2[7]->GetColor("_ColorMain"));
+    EXPECT_NE(rf::Camera::main()->backgroundTop, colors->backgroundRef->GetColor("_ColorMain"));
+}
+
 TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
     StartAt(0);
     // The ball resting on the start layer; the camera follows it down.
@@ -198,6 +213,10 @@ TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
     EXPECT_NEAR(ball.x, w / 2.0f, 2.0f);
     EXPECT_GT(ball.y, h * 0.3f);
     EXPECT_LT(ball.y, h * 0.8f);
+    // The top of an ordinary bounce (60 up against gravity 140: about 12.9 higher) stays in
+    // view, since the camera does not rise for it.
+    const glm::vec3 apex = camera->WorldToScreenPoint({0.0f, 1.0f + 60.0f * 60.0f / 280.0f + 1.0f, -3.75f}, w, h);
+    EXPECT_LT(apex.y, static_cast<float>(h));
     // The next layer's outer edge is in view, and the start layer's ring fits the width.
     const Base* base = Base::Instance();
     const float nextY = base->platforms[1]->transform().position().y;
@@ -208,6 +227,27 @@ TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
         EXPECT_GT(edge.x, 0.0f);
         EXPECT_LT(edge.x, static_cast<float>(w));
     }
+}
+
+TEST_F(GameVisualsTest, TheBallsShadowLiesOnTheSurfaceBelowAndHidesOverNothing) {
+    StartAt(0);
+    rf::GameObject* shadow = nullptr;
+    for (content::BallShadow* s : rf::FindObjectsOfType<content::BallShadow>(true)) shadow = &s->gameObject();
+    ASSERT_NE(shadow, nullptr);
+    auto* renderer = shadow->GetComponent<rf::MeshRenderer>();
+    rf::Transform& ball = mc::Instance()->transform();
+    // Over the start layer's solid part (its gap is 100-160 degrees; the ball's side is 180).
+    ball.SetPosition({0.0f, 3.0f, -3.75f});
+    Frames(1);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_NEAR(shadow->transform().position().y, 0.5f + 0.03f, 0.01f);
+    const float nearAlpha = renderer->sharedMaterial()->GetFloat("_Alpha");
+    ball.SetPosition({0.0f, 15.0f, -3.75f});
+    Frames(1);
+    EXPECT_LT(renderer->sharedMaterial()->GetFloat("_Alpha"), nearAlpha);  // fainter from higher up
+    ball.SetPosition({40.0f, 3.0f, 0.0f});                                 // nothing below
+    Frames(1);
+    EXPECT_FALSE(renderer->enabled());
 }
 
 }  // namespace
