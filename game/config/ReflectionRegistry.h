@@ -31,7 +31,9 @@ struct MemberInfo {
     const ReflectedType* objectType = nullptr;               // for Object and ObjectArray kinds
     std::function<ReflectionValue(void*)> get;               // fields and properties
     std::function<void(void*, const ReflectionValue&)> set;  // empty for read-only members
-    std::vector<ParamInfo> params;                           // methods
+    // The same as `set`, moving the value in (instance fields of the record types; else empty).
+    std::function<void(void*, ReflectionValue&&)> take;
+    std::vector<ParamInfo> params;                                                      // methods
     std::function<ReflectionValue(void*, const std::vector<ReflectionValue>&)> invoke;  // methods
 };
 
