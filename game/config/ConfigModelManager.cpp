@@ -87,27 +87,40 @@ std::optional<ReflectionValue> CellValue(const element& cell, const ConfigModelF
                 return ArrayOf<std::string>(list, element);
         }
     }
-    // A cell already of the field's type needs no conversion (the usual case).
-    switch (cell.type()) {
-        case element_type::STRING:
-            if (field.kind == ValueKind::String) return ReflectionValue(std::string(cell.get_string().value_unsafe()));
-            break;
-        case element_type::BOOL:
-            if (field.kind == ValueKind::Bool) return ReflectionValue(bool(cell.get_bool().value_unsafe()));
-            break;
-        case element_type::INT64:
-            if (field.kind == ValueKind::Int) {
-                const int64_t v = cell.get_int64().value_unsafe();
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                    return ReflectionValue(static_cast<int>(v));
-            }
-            break;
-        default:
-            break;
-    }
     auto scalar = JsonScalar(cell);
     if (!scalar) return std::nullopt;
     return ReflectionConvert::Convert(*scalar, field.kind);
+}
+
+// Writes a cell already of the field's plain type straight into the field at `address`
+// (the usual case); false, writing nothing, when the cell needs the general conversion.
+bool WriteDirect(const element& cell, ValueKind kind, void* address) {
+    switch (cell.type()) {
+        case element_type::STRING:
+            if (kind != ValueKind::String) return false;
+            static_cast<std::string*>(address)->assign(cell.get_string().value_unsafe());
+            return true;
+        case element_type::BOOL:
+            if (kind != ValueKind::Bool) return false;
+            *static_cast<bool*>(address) = cell.get_bool().value_unsafe();
+            return true;
+        case element_type::INT64: {
+            if (kind != ValueKind::Int) return false;
+            const int64_t v = cell.get_int64().value_unsafe();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+            *static_cast<int*>(address) = static_cast<int>(v);
+            return true;
+        }
+        case element_type::DOUBLE: {
+            if (kind != ValueKind::Float) return false;
+            const double d = cell.get_double().value_unsafe();
+            if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+            *static_cast<float*>(address) = static_cast<float>(d);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 // The id text of a raw reference value ("" when it is no id).
@@ -391,6 +404,7 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const e
                 rowReferences[f] = ReadReference(cell);
                 continue;
             }
+            if (field.member->address && WriteDirect(cell, field.kind, field.member->address(obj.ptr))) continue;
             if (auto value = CellValue(cell, field)) {
                 if (field.member->take)
                     field.member->take(obj.ptr, std::move(*value));
