@@ -1,10 +1,14 @@
-// The config model path at start-up: parse the document, build the records, link the
-// references, then run the A/B pass; for the shipped model and one 100 times larger.
+// The config model path at start-up: read the ".dat" file, decompress it, parse the
+// document, build the records, link the references, then run the A/B pass; for the shipped
+// model and one 100 times larger. The "limit" is decompression plus the bare simdjson parse
+// of the same text: the whole path reports its ratio to it.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "game/config/ABTManager.h"
 #include "game/config/CMABTGroup.h"
 #include "game/config/ConfigModelManager.h"
+#include "game/config/LzfCodec.h"
 
 namespace {
 
@@ -118,17 +123,78 @@ void BM_ConfigModelApplyAB(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigModelApplyAB)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The whole path, as start-up runs it.
+// The model as a downloaded ".dat" body, written once to a temporary file.
+const std::string& PackedFile(int times) {
+    static std::string paths[2];
+    std::string& path = paths[times == 1 ? 0 : 1];
+    if (path.empty()) {
+        path = (std::filesystem::temp_directory_path() / ("ringfall_bench_model_" + std::to_string(times) + ".dat"))
+                   .string();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << LzfCodec::Compress(Model(times));
+    }
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The floor of the path: decompression and the bare parse, with a fresh parser as each load has.
+bool DecompressAndParse(const std::string& packed) {
+    std::string error;
+    auto text = LzfCodec::Decompress(packed, error);
+    if (!text) return false;
+    simdjson::dom::parser parser;
+    simdjson::dom::element doc;
+    return !parser.parse(*text).get(doc);
+}
+
+void BM_ConfigModelLimit(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    const std::string packed = ReadFile(PackedFile(times));
+    for (auto _ : state) benchmark::DoNotOptimize(DecompressAndParse(packed));
+    SetBytes(state, Model(times));
+}
+BENCHMARK(BM_ConfigModelLimit)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Mean microseconds of `run` over enough repetitions to last about 50 ms.
+template <class F>
+double MeanMicros(F&& run) {
+    using Clock = std::chrono::steady_clock;
+    int count = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(50) || count < 10) {
+        run();
+        ++count;
+        now = Clock::now();
+    }
+    return std::chrono::duration<double, std::micro>(now - start).count() / count;
+}
+
+// The whole path, as start-up runs it on a downloaded model; "ratio" is its time over the limit's.
 void BM_ConfigModelFullPath(benchmark::State& state) {
     rf::Debug::SetEcho(false);
     rf::Engine engine;
-    const std::string& text = Model(static_cast<int>(state.range(0)));
+    const int times = static_cast<int>(state.range(0));
+    const std::string& path = PackedFile(times);
     const ABTContext context = Device();
-    for (auto _ : state) {
-        ConfigModelManager::ProcessConfigModel(text);
+    auto run = [&] {
+        const std::string packed = ReadFile(path);
+        std::string error;
+        auto text = LzfCodec::Decompress(packed, error);
+        if (text) ConfigModelManager::ProcessConfigModel(*text);
         ABTManager::Init(false, context);
-    }
-    SetBytes(state, text);
+    };
+    for (auto _ : state) run();
+    SetBytes(state, Model(times));
+    const std::string packed = ReadFile(path);
+    const double limit = MeanMicros([&] { benchmark::DoNotOptimize(DecompressAndParse(packed)); });
+    const double full = MeanMicros(run);
+    state.counters["limit_us"] = limit;
+    state.counters["ratio"] = full / limit;
     rf::Debug::SetEcho(true);
 }
 BENCHMARK(BM_ConfigModelFullPath)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Callers test `verbose` first, so the line is only built when it is written.
 void Info(const std::string& line) {
     if (ABTManager::verbose) rf::Debug::Log(line);
 }
@@ -73,24 +74,26 @@ bool ABTManager::InitGroups(const ABTContext& context) {
 
 void ABTManager::ProcessGroup(const std::shared_ptr<CMABTGroup>& group, const ABTContext& context) {
     const std::string& id = group->Id();
-    Info("[ABTManager.ProcessGroup] processing AB testing group " + id);
+    if (verbose) Info("[ABTManager.ProcessGroup] processing AB testing group " + id);
     if (!group->CheckActive(verbose, context)) {
-        Info("[ABTManager.ProcessGroup] group " + id + " is not active");
+        if (verbose) Info("[ABTManager.ProcessGroup] group " + id + " is not active");
         return;
     }
     const std::string key = GroupSettingsKey(id);
     bool member = false;
     if (rf::Settings::HasKey(key)) {
         member = rf::Settings::GetInt(key, 0) == 1;
-        Info(member ? "[ABTManager.ProcessGroup] user was in group " + id
-                    : "[ABTManager.ProcessGroup] user was  not in group " + id);
+        if (verbose)
+            Info(member ? "[ABTManager.ProcessGroup] user was in group " + id
+                        : "[ABTManager.ProcessGroup] user was  not in group " + id);
     } else {
         const float r = rf::Random::value();  // drawn whatever the filters say, so draws stay aligned
         member = group->CheckUser(verbose, context) && r * 100.0f < group->RolloutPercentage();
         rf::Settings::SetInt(key, member ? 1 : 0);
         rf::Settings::Save();
-        Info(member ? "[ABTManager.ProcessGroup] user is in group " + id
-                    : "[ABTManager.ProcessGroup] user is not in group " + id);
+        if (verbose)
+            Info(member ? "[ABTManager.ProcessGroup] user is in group " + id
+                        : "[ABTManager.ProcessGroup] user is not in group " + id);
     }
     if (!member) return;
     UserActiveGroups[id] = group;

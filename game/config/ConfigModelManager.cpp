@@ -92,6 +92,37 @@ std::optional<ReflectionValue> CellValue(const element& cell, const ConfigModelF
     return ReflectionConvert::Convert(*scalar, field.kind);
 }
 
+// Writes a cell already of the field's plain type straight into the field at `address`
+// (the usual case); false, writing nothing, when the cell needs the general conversion.
+bool WriteDirect(const element& cell, ValueKind kind, void* address) {
+    switch (cell.type()) {
+        case element_type::STRING:
+            if (kind != ValueKind::String) return false;
+            static_cast<std::string*>(address)->assign(cell.get_string().value_unsafe());
+            return true;
+        case element_type::BOOL:
+            if (kind != ValueKind::Bool) return false;
+            *static_cast<bool*>(address) = cell.get_bool().value_unsafe();
+            return true;
+        case element_type::INT64: {
+            if (kind != ValueKind::Int) return false;
+            const int64_t v = cell.get_int64().value_unsafe();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+            *static_cast<int*>(address) = static_cast<int>(v);
+            return true;
+        }
+        case element_type::DOUBLE: {
+            if (kind != ValueKind::Float) return false;
+            const double d = cell.get_double().value_unsafe();
+            if (!(d >= -std::numeric_limits<float>::max() && d <= std::numeric_limits<float>::max())) return false;
+            *static_cast<float*>(address) = static_cast<float>(d);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 // The id text of a raw reference value ("" when it is no id).
 std::string RefId(const element& raw) {
     if (raw.is_string()) return std::string(raw.get_string().value_unsafe());
@@ -183,7 +214,7 @@ void ConfigModelManager::Clear() {
     configModel.clear();
     configModelOrder.clear();
     typeFieldInfoMap.clear();
-    typeFieldReferenceIdMap.clear();
+    pendingReferences.clear();
     Initialised = false;
     IsRemote = false;
     Version = 0;
@@ -257,7 +288,7 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
     configModel.clear();
     configModelOrder.clear();
     typeFieldInfoMap.clear();
-    typeFieldReferenceIdMap.clear();
+    pendingReferences.clear();
 
     simdjson::dom::parser parser;
     element document;
@@ -307,7 +338,7 @@ bool ConfigModelManager::ProcessConfigModelData(const std::string& text) {
         const ConfigModelTypeInfo* type = ConfigModelTypeRegistry::Find(typeName);
         if (type) ProcessConfigModelItemReferences(*type, *configModel[typeName]);
     }
-    typeFieldReferenceIdMap.clear();
+    pendingReferences.clear();
     return true;
 }
 
@@ -325,8 +356,17 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const e
     bool fieldsRecorded = false;
     for (const auto& entry : typeFieldInfoMap)
         if (entry.first == fullName) fieldsRecorded = true;
-    std::vector<element> slots(type->fields.size());
-    std::vector<bool> present(type->fields.size());
+    const std::vector<ConfigModelFieldInfo>& fields = type->fields;
+    const size_t fieldCount = fields.size();
+    const bool hasReferences =
+        std::any_of(fields.begin(), fields.end(), [](const ConfigModelFieldInfo& f) { return f.isReference; });
+    // A sheet given again replaces the earlier one, its waiting references included.
+    std::vector<std::optional<RawReference>>& pending = pendingReferences[fullName];
+    pending.clear();
+    if (hasReferences) pending.reserve(items.size() * fieldCount);
+    std::vector<element> slots(fieldCount);
+    std::vector<bool> present(fieldCount);
+    std::vector<std::optional<RawReference>> rowReferences(hasReferences ? fieldCount : 0);
     for (const element item : items) {
         if (item.is_null()) {
             rf::Debug::LogWarning(std::string(kProcessItem) + "missing data in " + name + ", row " +
@@ -335,51 +375,83 @@ void ConfigModelManager::ProcessConfigModelItem(const std::string& name, const e
         }
         ++row;
         if (!fieldsRecorded) {
-            typeFieldInfoMap.emplace_back(fullName, type->fields);
+            typeFieldInfoMap.emplace_back(fullName, fields);
             fieldsRecorded = true;
         }
-        // Each field's cell; a key given twice keeps its last value.
+        // Each field's cell; a key given twice keeps its last value. Exports write the cells
+        // in column order, so the field after the last match is tried first.
         std::fill(present.begin(), present.end(), false);
         simdjson::dom::object cells;
         if (item.get(cells)) continue;  // rows were checked to be objects or null
+        size_t next = 0;
         for (const auto [key, value] : cells) {
-            for (size_t f = 0; f < type->fields.size(); ++f) {
-                if (type->fields[f].name != key) continue;
-                slots[f] = value;
-                present[f] = true;
-                break;
-            }
+            size_t f = next;
+            if (f >= fieldCount || fields[f].name != key)
+                for (f = 0; f < fieldCount && fields[f].name != key;) ++f;
+            if (f == fieldCount) continue;
+            slots[f] = value;
+            present[f] = true;
+            next = f + 1;
         }
         std::shared_ptr<IConfigModel> record = type->create();
         ObjectRef obj = type->toObject(record);
-        for (size_t f = 0; f < type->fields.size(); ++f) {
-            const ConfigModelFieldInfo& field = type->fields[f];
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const ConfigModelFieldInfo& field = fields[f];
+            if (field.isReference) rowReferences[f].reset();
             if (!present[f]) continue;
             const element& cell = slots[f];
             if (field.isReference) {
-                typeFieldReferenceIdMap[fullName + field.name + record->Id()] = ReadReference(cell);
+                rowReferences[f] = ReadReference(cell);
                 continue;
             }
-            if (auto value = CellValue(cell, field)) field.member->set(obj.ptr, *value);
+            if (field.member->address && WriteDirect(cell, field.kind, field.member->address(obj.ptr))) continue;
+            if (auto value = CellValue(cell, field)) {
+                if (field.member->take)
+                    field.member->take(obj.ptr, std::move(*value));
+                else
+                    field.member->set(obj.ptr, *value);
+            }
         }
         if (record->Id().empty()) continue;
-        const std::string id = record->Id();
-        if (!table->Add(std::move(record))) rf::Debug::LogWarning(std::string(kProcessItem) + "duplicated item " + id);
+        long index = static_cast<long>(table->size());
+        if (!table->Add(std::move(record))) {
+            rf::Debug::LogWarning(std::string(kProcessItem) + "duplicated item " + record->Id());
+            // The dropped row's reference cells still land on the kept record of its id.
+            index = table->IndexOf(record->Id());
+        }
+        if (!hasReferences) continue;
+        pending.resize(table->size() * fieldCount);
+        for (size_t f = 0; f < fieldCount; ++f)
+            if (rowReferences[f]) pending[static_cast<size_t>(index) * fieldCount + f] = std::move(rowReferences[f]);
     }
     StoreTable(fullName, std::move(table));
 }
 
 void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeInfo& type,
                                                           const ConfigModelTable& records) {
-    for (const auto& record : records.Rows()) {
+    auto waiting = pendingReferences.find(type.fullName);
+    if (waiting == pendingReferences.end() || waiting->second.empty()) return;
+    const std::vector<std::optional<RawReference>>& pending = waiting->second;
+    const size_t fieldCount = type.fields.size();
+    // Each reference field's target type and table, found once for all rows.
+    std::vector<const ConfigModelTypeInfo*> targets(fieldCount, nullptr);
+    std::vector<std::shared_ptr<const ConfigModelTable>> targetTables(fieldCount);
+    for (size_t f = 0; f < fieldCount; ++f) {
+        if (!type.fields[f].isReference) continue;
+        targets[f] = ConfigModelTypeRegistry::Find(type.fields[f].referencedType);
+        if (targets[f]) targetTables[f] = FindTable(targets[f]->fullName);
+    }
+    const auto& rows = records.Rows();
+    for (size_t r = 0; r < rows.size() && (r + 1) * fieldCount <= pending.size(); ++r) {
+        const std::shared_ptr<IConfigModel>& record = rows[r];
         ObjectRef obj;
-        for (const ConfigModelFieldInfo& field : type.fields) {
-            if (!field.isReference) continue;
-            auto raw = typeFieldReferenceIdMap.find(type.fullName + field.name + record->Id());
-            if (raw == typeFieldReferenceIdMap.end()) continue;
+        for (size_t f = 0; f < fieldCount; ++f) {
+            const std::optional<RawReference>& raw = pending[r * fieldCount + f];
+            if (!raw) continue;
+            const ConfigModelFieldInfo& field = type.fields[f];
             if (!obj) obj = type.toObject(record);
-            const ConfigModelTypeInfo* target = ConfigModelTypeRegistry::Find(field.referencedType);
-            auto targetTable = target ? FindTable(target->fullName) : nullptr;
+            const ConfigModelTypeInfo* target = targets[f];
+            const ConfigModelTable* targetTable = targetTables[f].get();
             auto resolve = [&](const std::string& id) -> ObjectRef {
                 const auto* found = targetTable && !id.empty() ? targetTable->Find(id) : nullptr;
                 if (found) return target->toObject(*found);
@@ -387,12 +459,13 @@ void ConfigModelManager::ProcessConfigModelItemReferences(const ConfigModelTypeI
                                       type.fullName + " object with id " + record->Id());
                 return {};
             };
-            const RawReference& ref = raw->second;
+            const RawReference& ref = *raw;
             if (field.kind == ValueKind::Object) {
                 // A list in a single-reference cell names no one record.
                 field.member->set(obj.ptr, ReflectionValue(resolve(ref.isList ? std::string() : ref.ids.front())));
             } else {
                 std::vector<ObjectRef> list;
+                list.reserve(ref.ids.size());
                 for (const std::string& id : ref.ids) list.push_back(resolve(id));
                 field.member->set(obj.ptr, ReflectionValue(std::move(list)));
             }

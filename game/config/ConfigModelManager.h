@@ -147,6 +147,7 @@ private:
     static inline std::unordered_map<std::string, std::shared_ptr<ConfigModelTable>> configModel;
     static inline std::vector<std::string> configModelOrder;
     static inline std::vector<std::pair<std::string, std::vector<ConfigModelFieldInfo>>> typeFieldInfoMap;
-    // Full type name + field name + record id → the raw reference value waiting for linking.
-    static inline std::unordered_map<std::string, RawReference> typeFieldReferenceIdMap;
+    // Full type name → the raw reference cells waiting for linking, one slot per table row
+    // and field (row * field count + field); empty slots had no cell.
+    static inline std::unordered_map<std::string, std::vector<std::optional<RawReference>>> pendingReferences;
 };

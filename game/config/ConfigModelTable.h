@@ -9,8 +9,8 @@
 // The records of one sheet in row order, indexed by id.
 class ConfigModelTable {
 public:
-    // Adds the record; false (and nothing added) when its id is already present.
-    bool Add(std::shared_ptr<IConfigModel> record) {
+    // Adds the record; false (nothing added, `record` left as it was) when its id is already present.
+    bool Add(std::shared_ptr<IConfigModel>&& record) {
         if (!m_Index.emplace(record->Id(), m_Rows.size()).second) return false;
         m_Rows.push_back(std::move(record));
         return true;
@@ -19,6 +19,11 @@ public:
     const std::shared_ptr<IConfigModel>* Find(const std::string& id) const {
         auto it = m_Index.find(id);
         return it == m_Index.end() ? nullptr : &m_Rows[it->second];
+    }
+    // The row number of the record with the id, or -1.
+    long IndexOf(const std::string& id) const {
+        auto it = m_Index.find(id);
+        return it == m_Index.end() ? -1 : static_cast<long>(it->second);
     }
     const std::vector<std::shared_ptr<IConfigModel>>& Rows() const { return m_Rows; }
     size_t size() const { return m_Rows.size(); }

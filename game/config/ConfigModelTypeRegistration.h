@@ -3,6 +3,7 @@
 // where record types are registered, next to their declarations.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/config/ConfigModelTypeRegistry.h"
 #include "game/config/ReflectionDescribe.h"
@@ -22,7 +23,7 @@ ConfigModelTypeInfo MakeConfigModelType(const std::string& module = ReflectionRe
     info.create = [] { return std::make_shared<T>(); };
     info.toObject = [type = &reflected](const std::shared_ptr<IConfigModel>& record) {
         auto typed = std::static_pointer_cast<T>(record);
-        return ObjectRef{type, typed.get(), typed};
+        return ObjectRef{type, typed.get(), std::move(typed)};  // braced: get() runs first
     };
     for (const auto& m : reflected.members) {
         if (m.kind != MemberKind::Field || m.isStatic) continue;

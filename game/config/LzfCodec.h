@@ -13,9 +13,9 @@ public:
 
     // The bytes compressed; empty input gives empty output.
     static std::string Compress(std::string_view input);
-    // The bytes decompressed into a buffer of twice the input length, doubled until the
-    // whole input fits; none (with `error` set) when the data is corrupt, empty, or would
-    // grow past `maxOutput`.
+    // The bytes decompressed into a buffer of the length the blocks announce (else twice
+    // the input length, doubled until the whole input fits); none (with `error` set) when
+    // the data is corrupt, empty, or would grow past `maxOutput`.
     static std::optional<std::string> Decompress(std::string_view input, std::string& error,
                                                  size_t maxOutput = DefaultMaxOutput);
 };

@@ -189,6 +189,15 @@ void DescribeReflectedMembers(ReflectedType& type) {
             m.set = [](void* o, const ReflectionValue& v) {
                 static_cast<T*>(o)->*decltype(D)::pointer = ValueTraits<F>::From(v);
             };
+            if constexpr (std::is_base_of_v<PlainTraits<F, ValueTraits<F>::kind>, ValueTraits<F>>)
+                m.address = [](void* o) -> void* { return &(static_cast<T*>(o)->*decltype(D)::pointer); };
+            m.take = [](void* o, ReflectionValue&& v) {
+                // Plain values leave the variant without a copy (the model's loader sets every cell).
+                if constexpr (std::is_base_of_v<PlainTraits<F, ValueTraits<F>::kind>, ValueTraits<F>>)
+                    static_cast<T*>(o)->*decltype(D)::pointer = std::get<F>(std::move(v));
+                else
+                    static_cast<T*>(o)->*decltype(D)::pointer = ValueTraits<F>::From(v);
+            };
             type.members.push_back(std::move(m));
         }
     });

@@ -31,7 +31,12 @@ struct MemberInfo {
     const ReflectedType* objectType = nullptr;               // for Object and ObjectArray kinds
     std::function<ReflectionValue(void*)> get;               // fields and properties
     std::function<void(void*, const ReflectionValue&)> set;  // empty for read-only members
-    std::vector<ParamInfo> params;                           // methods
+    // The same as `set`, moving the value in (instance fields of the record types; else empty).
+    std::function<void(void*, ReflectionValue&&)> take;
+    // The address of an instance field of a plain kind (bool, int, float, text and their
+    // arrays) inside the object, so loaders can write it without a variant; else nullptr.
+    void* (*address)(void*) = nullptr;
+    std::vector<ParamInfo> params;                                                      // methods
     std::function<ReflectionValue(void*, const std::vector<ReflectionValue>&)> invoke;  // methods
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/config/CMABTGroup.h"
 #include "game/config/ConfigModelManager.h"
+#include "tests/game/config/CaseName.h"
 #include "tests/game/config/ConfigModelTestSupport.h"
 
 namespace {
@@ -42,6 +43,11 @@ struct ActiveCase {
     std::string line;  // the verbose line of the failing check
 };
 
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const ActiveCase& c, std::ostream* os) {
+    *os << (c.active ? "active: " : "inactive: ") << c.fields;
+}
+
 class CMABTGroupActive : public ::testing::TestWithParam<ActiveCase> {};
 
 TEST_P(CMABTGroupActive, ChecksEachConditionInOrder) {
@@ -81,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":6,"maxTimeZone":7)", 5.5f, false,
                                  "[CMABTGroup.CheckActive] user time zone 5.5 is not within group g time zone range"},
                       ActiveCase{kOn + R"(,"filterTimeZone":true,"minTimeZone":-5,"maxTimeZone":-3)", -3.0f, true, ""},
-                      ActiveCase{kOn + R"(,"filterTimeZone":false,"minTimeZone":6,"maxTimeZone":7)", 5.5f, true, ""}));
+                      ActiveCase{kOn + R"(,"filterTimeZone":false,"minTimeZone":6,"maxTimeZone":7)", 5.5f, true, ""}),
+    [](const ::testing::TestParamInfo<ActiveCase>& info) {
+        return rftest::CaseName(info.index, (info.param.active ? "active " : "inactive ") + info.param.fields);
+    });
 
 TEST(CMABTGroup, CheckUserComparesLanguageAndPlatformWithoutCase) {
     rftest::ConfigModelScope scope;

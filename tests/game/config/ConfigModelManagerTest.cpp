@@ -10,6 +10,7 @@
 #include "game/config/ConfigModelManager.h"
 #include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
+#include "tests/game/config/CaseName.h"
 #include "tests/game/config/ConfigModelTestSupport.h"
 
 using rftest::Model;
@@ -23,6 +24,11 @@ const std::string kGroups = Sheet("ABTGroup", R"([{"id":"g1","active":true,"maxC
 struct CellCase {
     std::string sheet, field, cell, expected;
 };
+
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.sheet << "." << c.field << " = " << c.cell;
+}
 
 class ConfigModelCells : public ::testing::TestWithParam<CellCase> {};
 
@@ -64,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"DailyReward", "items", R"("1,2,3")", "1,2,3"}, CellCase{"DailyReward", "items", R"([1,"x"])", ""},
         CellCase{"DailyReward", "items", R"(["4", 5.0])", "4,5"},
         CellCase{"ABTGroup", "languages", R"(["a"," b"])", "a, b"},
-        CellCase{"ABTGroup", "platforms", R"([true, 2])", "True,2"}));
+        CellCase{"ABTGroup", "platforms", R"([true, 2])", "True,2"}),
+    [](const ::testing::TestParamInfo<CellCase>& info) {
+        return rftest::CaseName(info.index, info.param.field + " " + info.param.cell);
+    });
 
 TEST(ConfigModelManager, ArrayTextKeepsTheBlanksOfEachPiece) {
     rftest::ConfigModelScope scope;
@@ -78,6 +87,11 @@ TEST(ConfigModelManager, ArrayTextKeepsTheBlanksOfEachPiece) {
 struct FormatCase {
     std::string text, error;
 };
+
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.error << '"';
+}
 
 class ConfigModelFormat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -101,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{R"([{"name":5,"structure":{},"items":[]}])", "configModelItemName is null or empty"},
         FormatCase{R"([{"name":"GamePieces","structure":[],"items":[]}])", "structure or items are not right type"},
         FormatCase{R"([{"name":"GamePieces","structure":{},"items":{}}])", "structure or items are not right type"},
-        FormatCase{R"([{"name":"GamePieces","structure":{},"items":[1]}])", "structure or items are not right type"}));
+        FormatCase{R"([{"name":"GamePieces","structure":{},"items":[1]}])", "structure or items are not right type"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return rftest::CaseName(info.index, info.param.error); });
 
 TEST(ConfigModelManager, DeeplyNestedDocumentIsRejectedWithoutCrashing) {
     rftest::ConfigModelScope scope;
@@ -215,6 +230,11 @@ struct SetCase {
     std::string field, expected;  // read back from record `id` of `sheet`
 };
 
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.sheet << "." << c.id << "." << c.property << " = " << c.value;
+}
+
 class ConfigModelSet : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(ConfigModelSet, SetsAMemberFromTextOrChangesNothing) {
@@ -244,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigModelSet,
                                            SetCase{"DailyReward", "d1", "items", "1,,3", false, "items", "9"},
                                            SetCase{"ABTOverride", "o1", "group", "g1", false, "group",
                                                    "Zandor.Config.Model.CMABTGroup"},
-                                           SetCase{"Nope", "x", "level", "3", false, "", ""}));
+                                           SetCase{"Nope", "x", "level", "3", false, "", ""}),
+                         [](const ::testing::TestParamInfo<SetCase>& info) {
+                             return rftest::CaseName(
+                                 info.index, info.param.sheet + " " + info.param.property + " " + info.param.value);
+                         });
 
 TEST(ConfigModelManager, SerializeWritesADocumentThatReadsBackTheSame) {
     rftest::ConfigModelScope scope;

@@ -3,6 +3,7 @@
 #include "game/config/Reflection.h"
 #include "game/config/ReflectionConvert.h"
 #include "game/config/ReflectionDescribe.h"
+#include "tests/game/config/CaseName.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -54,6 +55,11 @@ struct ConvertCase {
     std::string expected;  // "<none>" when the conversion fails
 };
 
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << ReflectionConvert::ToText(c.in) << " to " << c.expected;
+}
+
 class ReflectionConversions : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(ReflectionConversions, ConvertsOrFails) {
@@ -84,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{std::vector<int>{1, 2}, ValueKind::FloatArray, "1,2"},
         ConvertCase{std::vector<int>{1, 2}, ValueKind::Int, "<none>"},
         ConvertCase{std::vector<int>{1, 2}, ValueKind::String, "1,2"},
-        ConvertCase{ReflectionValue{}, ValueKind::Int, "<none>"}));
+        ConvertCase{ReflectionValue{}, ValueKind::Int, "<none>"}),
+    [](const ::testing::TestParamInfo<ConvertCase>& info) {
+        return rftest::CaseName(info.index, ReflectionConvert::ToText(info.param.in) + " to " + info.param.expected);
+    });
 
 TEST(ReflectionConvert, ListTextSplitsWithoutTrimming) {
     EXPECT_EQ(ReflectionConvert::SplitList("a, b,,c "), (std::vector<std::string>{"a", " b", "", "c "}));
@@ -120,6 +129,11 @@ struct PathCase {
     std::string path, expected;
 };
 
+// The case as GoogleTest lists it (the default prints its bytes).
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
+
 class ReflectionPathTable : public ReflectionPaths, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(ReflectionPathTable, WalksMembersAndCalls) {
@@ -129,14 +143,14 @@ TEST_P(ReflectionPathTable, WalksMembersAndCalls) {
     EXPECT_EQ(text, GetParam().expected) << GetParam().path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReflectionPathTable,
-                         ::testing::Values(PathCase{"value", "5"}, PathCase{"  value ", "5"},
-                                           PathCase{"nothing.value", "5"}, PathCase{"Make(2,3).y", "3"},
-                                           PathCase{"Make(2, 3).x", "2"}, PathCase{"Make(2).y", "0"},
-                                           PathCase{"Make(,2).x", "2"}, PathCase{"Twice(4)", "8"},
-                                           PathCase{"Twice(x)", "<none>"}, PathCase{"Make(2,3", "RingfallTests.Calc"},
-                                           PathCase{"Nope(1).value", "5"}, PathCase{"name", "calc"},
-                                           PathCase{"value.more", "5"}, PathCase{"", "RingfallTests.Calc"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReflectionPathTable,
+    ::testing::Values(PathCase{"value", "5"}, PathCase{"  value ", "5"}, PathCase{"nothing.value", "5"},
+                      PathCase{"Make(2,3).y", "3"}, PathCase{"Make(2, 3).x", "2"}, PathCase{"Make(2).y", "0"},
+                      PathCase{"Make(,2).x", "2"}, PathCase{"Twice(4)", "8"}, PathCase{"Twice(x)", "<none>"},
+                      PathCase{"Make(2,3", "RingfallTests.Calc"}, PathCase{"Nope(1).value", "5"},
+                      PathCase{"name", "calc"}, PathCase{"value.more", "5"}, PathCase{"", "RingfallTests.Calc"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return rftest::CaseName(info.index, info.param.path); });
 
 TEST_F(ReflectionPaths, StaticMembersByNameAndModule) {
     Calc::counter = 4;
