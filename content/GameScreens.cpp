@@ -160,14 +160,14 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
     // of the screen stays free for turning the tower.
     s.menu = AddView<MainMenuView>(canvasObject, "MainMenuView", fadeIn, fadeOut);
     GameObject& menu = s.menu->gameObject();
-    s.menu->m_LevelText = Line(menu, "LevelText", "LEVEL 1", {0.5f, 1.0f}, {0.0f, -330.0f}, 132.0f);
+    s.menu->m_LevelText = Line(menu, "LevelText", "LEVEL 1", {0.5f, 1.0f}, {0.0f, -250.0f}, 132.0f);
     s.menu->m_BestScoreTxt = Line(menu, "BestText", "BEST : 0", {0.5f, 1.0f}, {0.0f, -470.0f}, 54.0f);
     s.menu->m_PlayButton = PillButton(menu, "PlayButton", "PLAY", kGreen, {0.0f, -560.0f}, {560.0f, 180.0f});
 
     // HUD: score at the top centre, coins at the top right, the level bar below them.
     s.bar = AddView<ProgressBarView>(canvasObject, "ProgressBarView", fadeIn, fadeOut);
     GameObject& hud = s.bar->gameObject();
-    GameObject* levelBar = Rect(hud, "LevelBar", {0.5f, 1.0f}, {0.0f, -150.0f}, {760.0f, 40.0f});
+    GameObject* levelBar = Rect(hud, "LevelBar", {0.5f, 1.0f}, {0.0f, -240.0f}, {720.0f, 40.0f});
     GameObject* track = Stretched(*levelBar, "Track");
     Rounded(*track, kTrack, 20);
     GameObject* fill = Stretched(*track, "Fill");
@@ -177,8 +177,8 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
     s.bar->m_Fill = fillRect;
     LevelDisc(*levelBar, "FromDisc", 0.0f, kPink);
     LevelDisc(*levelBar, "ToDisc", 1.0f, kWhite);
-    Rect(hud, "Score", {0.5f, 1.0f}, {0.0f, -300.0f}, {600.0f, 150.0f});
-    GameObject* coins = Rect(hud, "Coins", {1.0f, 1.0f}, {-150.0f, -50.0f}, {230.0f, 80.0f});
+    Rect(hud, "Score", {0.5f, 1.0f}, {0.0f, -340.0f}, {600.0f, 150.0f});
+    GameObject* coins = Rect(hud, "Coins", {1.0f, 1.0f}, {-40.0f, -50.0f}, {230.0f, 80.0f});
     Rounded(*coins, vec4(0.0f, 0.0f, 0.0f, 0.18f), 40);
     GameObject* coinIcon = Rect(*coins, "Icon", {0.0f, 0.5f}, {42.0f, 0.0f}, {56.0f, 56.0f});
     auto* coinImg = coinIcon->AddComponent<Image>();

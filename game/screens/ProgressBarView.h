@@ -11,8 +11,8 @@ public:
     // follows the progress. May be absent.
     rf::Ref<rf::RectTransform> m_Fill;
 
-    // The share of the current level's layers the ball has passed, 0..1 (0 with no ball,
-    // no tower or a tower that keeps no layer list).
+    // The share of the current level the ball has come down, 0..1 (0 with no ball or a
+    // tower of one layer).
     static float LevelProgress();
 
 protected:

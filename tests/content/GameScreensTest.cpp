@@ -114,9 +114,17 @@ TEST_F(GameScreensTest, TheHudShowsTheBallsTextsInsideItsViewsAndTheBarFollowsTh
     EXPECT_GT(coins.x, 1080.0f * 0.75f);
     EXPECT_GT(coins.y, 1920.0f * 0.9f);
 
+    // The bar fills with the layer the ball is on, up to the goal, and never past it.
     ASSERT_TRUE(bar->m_Fill);
     EXPECT_FLOAT_EQ(bar->m_Fill->anchorMax.x, 0.0f);
-    EXPECT_FLOAT_EQ(ProgressBarView::LevelProgress(), 0.0f);
+    const int last = static_cast<int>(Base::Instance()->platforms.size()) - 1;
+    ASSERT_GT(last, 1);
+    for (const auto& [layer, share] : {std::pair{last / 2, static_cast<float>(last / 2) / last}, std::pair{last, 1.0f},
+                                       std::pair{last + 3, 1.0f}}) {
+        ball->currentPlatformId = layer;
+        Frames(1);
+        EXPECT_FLOAT_EQ(bar->m_Fill->anchorMax.x, share) << layer;
+    }
 }
 
 }  // namespace
