@@ -123,7 +123,13 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     lens.fieldOfView = cameraData.value("fieldOfView", lens.fieldOfView);
     lens.nearClipPlane = cameraData.value("nearClipPlane", lens.nearClipPlane);
     lens.farClipPlane = cameraData.value("farClipPlane", lens.farClipPlane);
-    DressSceneObjects(visuals, *tower, *ball, *camera, ballData.value("radius", 0.5f), lens);
+    // The lens rides on the followed rig, nearer the tower and tilted further down than the
+    // rig itself: the follow rule moves the rig, the lens only frames the shot.
+    rf::GameObject* lensObject = rf::GameObject::Create("Lens", &camera->transform());
+    const json lensData = cameraData.value("lens", json::object());
+    lensObject->transform().SetLocalPosition(ReadVec3(lensData.value("localPosition", json()), glm::vec3(0.0f)));
+    lensObject->transform().SetLocalEulerAngles(ReadVec3(lensData.value("localEulers", json()), glm::vec3(0.0f)));
+    DressSceneObjects(visuals, *tower, *ball, *lensObject, ballData.value("radius", 0.5f), lens);
 
     // The screens: a canvas drawn over the tower and the event system that routes taps.
     scene.CreateObject("EventSystem")->AddComponent<rf::EventSystem>();
