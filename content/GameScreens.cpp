@@ -156,12 +156,13 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
 
     GameScreens s;
 
-    // Main menu: the level, the best score, a big Play. Only the button takes taps: the rest
+    // Main menu: the level at the top (above the waiting ball), a big Play, the best score
+    // under it. Only the button takes taps: the rest
     // of the screen stays free for turning the tower.
     s.menu = AddView<MainMenuView>(canvasObject, "MainMenuView", fadeIn, fadeOut);
     GameObject& menu = s.menu->gameObject();
-    s.menu->m_LevelText = Line(menu, "LevelText", "LEVEL 1", {0.5f, 1.0f}, {0.0f, -250.0f}, 132.0f);
-    s.menu->m_BestScoreTxt = Line(menu, "BestText", "BEST : 0", {0.5f, 1.0f}, {0.0f, -470.0f}, 54.0f);
+    s.menu->m_LevelText = Line(menu, "LevelText", "LEVEL 1", {0.5f, 1.0f}, {0.0f, -60.0f}, 120.0f);
+    s.menu->m_BestScoreTxt = Line(menu, "BestText", "BEST : 0", {0.5f, 0.0f}, {0.0f, 190.0f}, 54.0f);
     s.menu->m_PlayButton = PillButton(menu, "PlayButton", "PLAY", kGreen, {0.0f, -560.0f}, {560.0f, 180.0f});
 
     // HUD: score at the top centre, coins at the top right, the level bar below them.
@@ -190,16 +191,17 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
     // Won level: the title the ball writes, Continue.
     s.success = AddView<SuccessView>(canvasObject, "SuccessView", fadeIn, fadeOut);
     GameObject& win = s.success->gameObject();
-    Rect(win, "Title", {0.5f, 1.0f}, {0.0f, -520.0f}, {1000.0f, 160.0f});
-    Line(win, "Subtitle", "WELL DONE!", {0.5f, 1.0f}, {0.0f, -650.0f}, 60.0f);
+    Rect(win, "Title", {0.5f, 1.0f}, {0.0f, -300.0f}, {1000.0f, 160.0f});
+    Line(win, "Subtitle", "WELL DONE!", {0.5f, 1.0f}, {0.0f, -480.0f}, 60.0f);
     s.success->m_ContinueButton =
         PillButton(win, "ContinueButton", "CONTINUE", kGreen, {0.0f, -420.0f}, {560.0f, 170.0f});
 
-    // Failed level: the share passed the ball writes, Restart.
+    // Failed level: the share passed the ball writes (under the HUD's score, which stays up),
+    // Restart.
     s.failure = AddView<FailureView>(canvasObject, "FailureView", fadeIn, fadeOut);
     GameObject& fail = s.failure->gameObject();
     Rect(fail, "Percentage", {0.5f, 1.0f}, {0.0f, -520.0f}, {1000.0f, 160.0f});
-    Line(fail, "Subtitle", "SO CLOSE!", {0.5f, 1.0f}, {0.0f, -650.0f}, 60.0f);
+    Line(fail, "Subtitle", "SO CLOSE!", {0.5f, 1.0f}, {0.0f, -690.0f}, 60.0f);
     s.failure->m_RestartButton =
         PillButton(fail, "RestartButton", "RESTART", kOrange, {0.0f, -420.0f}, {560.0f, 170.0f});
     return s;
@@ -221,7 +223,11 @@ void PlaceBallHud(mc& ball, const GameScreens& screens) {
     if (Text* to = ball.levelTo.Get()) to->shadow.enabled = false;
     if (GameObject* title = child(screens.success, "Title")) Adopt(ball.levelText, *title, 96.0f);
     if (GameObject* pct = child(screens.failure, "Percentage")) Adopt(ball.restartPercentage, *pct, 96.0f);
-    if (Text* record = ball.newRecord.Get()) StyleText(*record, 64.0f, kYellow);
+    // A new best shows just above the buttons, clear of the ball and the titles.
+    if (Text* record = ball.newRecord.Get()) {
+        StyleText(*record, 64.0f, kYellow);
+        if (auto* rt = record->gameObject().GetComponent<RectTransform>()) rt->Place({0.5f, 0.5f}, {0.0f, -180.0f}, {1000.0f, 170.0f});
+    }
 }
 
 }  // namespace content
