@@ -82,7 +82,19 @@ rf::Template PopupTemplate(const std::string& name, float fontSize) {
     return rf::Template{name, [fontSize](rf::GameObject& root) {
                             root.AddComponent<rf::RectTransform>();
                             root.AddComponent<rf::Animator>()->LoadController("animations/popup.controller.json");
-                            AddText(root, "Text", {0.0f, 0.0f})->fontSize = fontSize;
+                            // One line, centred on the popup, white with a soft shadow like
+                            // the HUD, however long the word.
+                            rf::Text* t = AddText(root, "Text", {0.0f, 0.0f});
+                            t->fontSize = fontSize;
+                            t->alignment = rf::TextAnchor::MiddleCenter;
+                            t->horizontalOverflow = rf::Text::HorizontalOverflow::Overflow;
+                            t->raycastTarget = false;
+                            t->shadow.enabled = true;
+                            t->shadow.color = {0.25f, 0.1f, 0.2f, 0.35f};
+                            t->shadow.distance = {0.0f, -0.06f * fontSize};
+                            if (auto* rt = t->gameObject().GetComponent<rf::RectTransform>()) {
+                                rt->sizeDelta = {600.0f, fontSize * 1.4f};
+                            }
                         }};
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/BallContent.h"
 #include "content/ButtonBinding.h"
+#include "content/GameScreens.h"
 #include "content/GameVisuals.h"
 #include "content/PreloadScene.h"
 #include "content/TowerContent.h"
@@ -13,10 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ads/TorvoAdsManager.h"
 #include "game/ads/TorvoAnalyticsManager.h"
 #include "engine/physics/Physics.h"
@@ -73,35 +71,6 @@ AdData ReadAdData(const json& j) {
     return d;
 }
 
-rf::Text* AddText(rf::GameObject& parent, const std::string& name, const std::string& text, glm::vec2 pos) {
-    rf::GameObject* go = rf::GameObject::Create(name, &parent.transform());
-    go->AddComponent<rf::RectTransform>()->anchoredPosition = pos;
-    rf::Text* t = go->AddComponent<rf::Text>();
-    t->SetText(text);
-    return t;
-}
-
-rf::Button* AddButton(rf::GameObject& parent, const std::string& name, const std::string& label, glm::vec2 pos) {
-    rf::GameObject* go = rf::GameObject::Create(name, &parent.transform());
-    go->AddComponent<rf::RectTransform>()->anchoredPosition = pos;
-    rf::Button* b = go->AddComponent<rf::Button>();
-    AddText(*go, "Label", label, {0, 0});
-    return b;
-}
-
-template <class V>
-V* AddView(rf::GameObject& canvas, const std::string& name, const json& views) {
-    rf::GameObject* go = rf::GameObject::Create(name, &canvas.transform());
-    auto* rect = go->AddComponent<rf::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    go->AddComponent<rf::CanvasGroup>();
-    V* view = go->AddComponent<V>();
-    view->m_FadeInDuration = views.value("fadeIn", 0.3f);
-    view->m_FadeOutDuration = views.value("fadeOut", 0.3f);
-    return view;
-}
-
 }  // namespace
 
 void BuildGameScene(rf::Scene& scene) { BuildGameScene(scene, std::make_shared<const TowerData>(LoadTowerData())); }
@@ -154,23 +123,26 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     lens.fieldOfView = cameraData.value("fieldOfView", lens.fieldOfView);
     lens.nearClipPlane = cameraData.value("nearClipPlane", lens.nearClipPlane);
     lens.farClipPlane = cameraData.value("farClipPlane", lens.farClipPlane);
-    DressSceneObjects(visuals, *tower, *ball, *camera, ballData.value("radius", 0.5f), lens);
+    // The lens rides on the followed rig, nearer the tower and tilted further down than the
+    // rig itself: the follow rule moves the rig, the lens only frames the shot.
+    rf::GameObject* lensObject = rf::GameObject::Create("Lens", &camera->transform());
+    const json lensData = cameraData.value("lens", json::object());
+    lensObject->transform().SetLocalPosition(ReadVec3(lensData.value("localPosition", json()), glm::vec3(0.0f)));
+    lensObject->transform().SetLocalEulerAngles(ReadVec3(lensData.value("localEulers", json()), glm::vec3(0.0f)));
+    DressSceneObjects(visuals, *tower, *ball, *lensObject, ballData.value("radius", 0.5f), lens);
 
+    // The screens: a canvas drawn over the tower and the event system that routes taps.
+    scene.CreateObject("EventSystem")->AddComponent<rf::EventSystem>();
     rf::GameObject* canvas = scene.CreateObject("Canvas");
-    auto* menu = AddView<MainMenuView>(*canvas, "MainMenuView", views);
-    menu->m_LevelText = AddText(menu->gameObject(), "LevelText", "LEVEL 1", {0, 500});
-    menu->m_BestScoreTxt = AddText(menu->gameObject(), "BestText", "BEST : 0", {0, 380});
-    menu->m_PlayButton = AddButton(menu->gameObject(), "PlayButton", "PLAY", {0, -400});
-
-    AddView<ProgressBarView>(*canvas, "ProgressBarView", views);
-    auto* success = AddView<SuccessView>(*canvas, "SuccessView", views);
-    success->m_ContinueButton = AddButton(success->gameObject(), "ContinueButton", "CONTINUE", {0, -400});
-    auto* failure = AddView<FailureView>(*canvas, "FailureView", views);
-    failure->m_RestartButton = AddButton(failure->gameObject(), "RestartButton", "RESTART", {0, -400});
+    const GameScreens screens = BuildGameScreens(*canvas, views.value("fadeIn", 0.3f), views.value("fadeOut", 0.3f));
+    MainMenuView* menu = screens.menu;
+    SuccessView* success = screens.success;
+    FailureView* failure = screens.failure;
 
     // The ball's body, effects, HUD texts and popups; the world's gravity before any level
     // task changes it.
     SetUpBall(*ball, *ballController, *canvas, ballData);
+    PlaceBallHud(*ballController, screens);
     DressBall(visuals, *ball, ballData.value("radius", 0.5f));
     rf::Physics::gravity = ReadVec3(data.value("physics", json::object()).value("gravity", json()), {0.0f, -140.0f, 0.0f});
 

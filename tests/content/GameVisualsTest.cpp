@@ -166,7 +166,8 @@ TEST_F(GameVisualsTest, LevelNineIsPaintedLikeLevelZeroAndTheSkyFollowsTheScheme
     }
     rf::Camera* camera = rf::Camera::main();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(&camera->gameObject(), &MainCamera::Instance()->gameObject());
+    // The lens rides on the followed rig.
+    EXPECT_EQ(camera->transform().parent(), &MainCamera::Instance()->transform());
     EXPECT_TRUE(camera->gradientBackground);
     EXPECT_EQ(camera->backgroundTop, colors->background[0]->GetColor("_ColorMain"));
     EXPECT_EQ(camera->backgroundBottom, colors->background[0]->GetColor("_MidColor"));
@@ -227,6 +228,17 @@ TEST_F(GameVisualsTest, TheCameraFramesTheBallAndTheLayerBelowIt) {
         EXPECT_GT(edge.x, 0.0f);
         EXPECT_LT(edge.x, static_cast<float>(w));
     }
+    // Looked down on at a clear angle; the ring under the ball spans over half the width and
+    // the second layer below still shows at the bottom.
+    const glm::vec3 f = camera->transform().forward();
+    const float pitch = glm::degrees(std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)));
+    EXPECT_GT(pitch, 30.0f);
+    EXPECT_LT(pitch, 45.0f);
+    const float span = camera->WorldToScreenPoint({6.0f, 0.0f, 0.0f}, w, h).x -
+                       camera->WorldToScreenPoint({-6.0f, 0.0f, 0.0f}, w, h).x;
+    EXPECT_GT(span, 0.5f * static_cast<float>(w));
+    const float secondY = base->platforms[2]->transform().position().y;
+    EXPECT_GT(camera->WorldToScreenPoint({0.0f, secondY, -6.0f}, w, h).y, 0.0f);
 }
 
 TEST_F(GameVisualsTest, TheBallsShadowLiesOnTheSurfaceBelowAndHidesOverNothing) {
