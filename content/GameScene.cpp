@@ -8,6 +8,7 @@
 #include "content/GameVisuals.h"
 #include "content/PreloadScene.h"
 #include "content/TowerContent.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,7 @@
 #include "game/shop/SkinManager.h"
 #include "game/tower/Base.h"
 #include "game/tower/BonusModeManager.h"
+#include "game/screens/UI.h"
 #include "game/tower/MainCamera.h"
 #include "game/tower/mc.h"
 
@@ -105,6 +107,10 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     rf::GameObject* tower = scene.CreateObject("Tower");
     SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
     scene.CreateObject("BonusMode")->AddComponent<BonusModeManager>();
+    // The main UI controller; its click sound plays when the sound switch is pressed.
+    rf::GameObject* ui = scene.CreateObject("UI");
+    ui->AddComponent<UI>();
+    ui->AddComponent<rf::AudioSource>()->SetClip("sounds/click.wav");
     rf::GameObject* ball = scene.CreateObject("Ball");
     mc* ballController = ball->AddComponent<mc>();
     const json ballData = data.value("ball", json::object());

@@ -1,5 +1,7 @@
 #include "content/GameVisuals.h"
 
+#include "content/SplashPictures.h"
+
 #include <cmath>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
@@ -411,6 +413,10 @@ GameVisuals& BuildSceneLook(rf::Scene& scene, const ColourData& data) {
     auto* colors = holder->AddComponent<colorSchemen>();
     auto* visuals = holder->AddComponent<GameVisuals>();
     SetUpColours(*colors, *visuals, data);
+    // The ball's paint splats; it lays them at a local scale of 0.001, like the authored
+    // decals, so a splat is about three units across on the ring.
+    colors->spotMaterials = MakeSplashPictures(4, 3000.0f);
+    colors->SetSpot(0);
     rf::GameObject* backgrounds = scene.CreateObject("Backgrounds");
     SetUpBackgrounds(*backgrounds, *backgrounds->AddComponent<BackgroundManager>(), *colors, data);
     return *visuals;

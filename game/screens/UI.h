@@ -19,4 +19,13 @@ public:
     void CheckSkipLevelActive();
     // Writes the coins into the coin block's text (its third child), when there is one.
     void ShowCoins(int coins);
+    // The sound switch: flips "soundsOn" (absent or 1 becomes 0, 0 becomes 1), sets the
+    // master volume to match and plays the click.
+    void SoundsClicked();
+    // Sound is on when "soundsOn" is absent or 1.
+    static bool SoundsOn();
+
+protected:
+    // When first enabled: the master volume follows the saved sound switch.
+    void OnFirstEnable() override;
 };
