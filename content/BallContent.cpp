@@ -132,6 +132,8 @@ void SetUpBall(rf::GameObject& ball, mc& controller, rf::GameObject& canvas, con
     controller.pass = AddSound(ball, "PassSound", "pass");
     controller.splash = AddSound(ball, "SplashSound", "splash");
     controller.death = AddSound(ball, "DeathSound", "death");
+    controller.smash = AddSound(ball, "SmashSound", "smash");
+    controller.coin = AddSound(ball, "CoinSound", "coin");
 
     const glm::vec4 paint{1.0f, 0.4f, 0.6f, 1.0f};
     controller.psSplash = AddBurst(ball, "PsSplash", 8, paint, 6.0f);

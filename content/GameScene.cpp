@@ -4,6 +4,7 @@
 
 #include "content/BallContent.h"
 #include "content/ButtonBinding.h"
+#include "content/GameSounds.h"
 #include "content/GameScreens.h"
 #include "content/GameVisuals.h"
 #include "content/PreloadScene.h"
@@ -107,10 +108,18 @@ void BuildGameScene(rf::Scene& scene, const std::shared_ptr<const TowerData>& to
     rf::GameObject* tower = scene.CreateObject("Tower");
     SetUpTower(*tower, *tower->AddComponent<Base>(), towerData);
     scene.CreateObject("BonusMode")->AddComponent<BonusModeManager>();
-    // The main UI controller; its click sound plays when the sound switch is pressed.
+    // The main UI controller (its click plays when the sound switch is pressed) and the
+    // interface sounds: the win jingle and the buttons' click.
     rf::GameObject* ui = scene.CreateObject("UI");
     ui->AddComponent<UI>();
-    ui->AddComponent<rf::AudioSource>()->SetClip("sounds/click.wav");
+    auto* clickSound = ui->AddComponent<rf::AudioSource>();
+    clickSound->SetClip("sounds/click.wav");
+    rf::GameObject* winObject = rf::GameObject::Create("WinSound", &ui->transform());
+    auto* winSound = winObject->AddComponent<rf::AudioSource>();
+    winSound->SetClip("sounds/win.wav");
+    auto* sounds = ui->AddComponent<GameSounds>();
+    sounds->win = winSound;
+    sounds->click = clickSound;
     rf::GameObject* ball = scene.CreateObject("Ball");
     mc* ballController = ball->AddComponent<mc>();
     const json ballData = data.value("ball", json::object());

@@ -527,6 +527,7 @@ void mc::ForceDestroy(rf::GameObject*, bool isBounce) {
         }
     }
     StartLayerBreak(layer);
+    if (rf::AudioSource* s = smash.Get()) s->PlayOneShot(s->clip);
     rf::Haptics::MediumImpact();
     if (isBounce) {
         PlaySound(splash);
@@ -580,6 +581,7 @@ void mc::OnTriggerEnter(rf::Collider& other) {
         }
         if (rf::Transform* look = coin.GetChild(0)) look->gameObject().SetActive(false);
         coinsCollected += 1;
+        if (rf::AudioSource* c = this->coin.Get()) c->PlayOneShot(c->clip);
         volume.SetActive(false);
     } else if (tag == "key") {
         // The key counter's view shows the pick; the tower learns it here.

@@ -132,6 +132,8 @@ public:
     rf::Ref<rf::GameObject> psShield, psFever, psPickup;
     rf::Ref<rf::ParticleSystem> extraSplash, extraSplashDeath, extraSplashRecord, psBurn, psBurn1;
     rf::Ref<rf::AudioSource> pass, splash, death;
+    // Our additions: a layer smashed, a coin picked up.
+    rf::Ref<rf::AudioSource> smash, coin;
     // Animator of the visual; its object is the visual that spins.
     rf::Ref<rf::Animator> anim;
     rf::Ref<rf::GameObject> bestUI, bgOld, bgNew;
