@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/UIBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,8 @@
 namespace content {
 
 namespace {
+
+using namespace uibuild;
 using glm::vec2;
 using glm::vec4;
 using rf::GameObject;
@@ -37,42 +40,6 @@ const vec4 kPink{1.0f, 0.38f, 0.56f, 1.0f};
 const vec4 kYellow{1.0f, 0.8f, 0.2f, 1.0f};
 const vec4 kTrack{1.0f, 1.0f, 1.0f, 0.45f};
 const vec4 kTextShadow{0.25f, 0.1f, 0.2f, 0.35f};
-
-GameObject* Rect(GameObject& parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->AddComponent<RectTransform>()->Place(anchor, pos, size);
-    return go;
-}
-
-GameObject* Stretched(GameObject& parent, const std::string& name) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
-}
-
-Image* Rounded(GameObject& go, vec4 color, int radius) {
-    auto* img = go.AddComponent<Image>();
-    img->sprite = rf::UIShapes::RoundedRect(radius);
-    img->type = Image::Type::Sliced;
-    img->border = vec4(static_cast<float>(radius));
-    img->color = color;
-    img->raycastTarget = false;
-    return img;
-}
-
-void DropShadow(GameObject& panel, int radius, float blur, vec2 offset, float alpha) {
-    GameObject* s = Stretched(panel, "Shadow");
-    auto* rt = s->GetComponent<RectTransform>();
-    rt->sizeDelta = vec2(blur * 2.0f);
-    rt->anchoredPosition = offset;
-    s->transform().SetAsFirstSibling();
-    auto* img = s->AddComponent<Image>();
-    img->sprite = rf::UIShapes::Shadow(radius, static_cast<int>(blur));
-    img->type = Image::Type::Sliced;
-    img->border = vec4(static_cast<float>(radius) + blur);
-    img->color = vec4(0.1f, 0.06f, 0.3f, alpha);
-    img->raycastTarget = false;
-}
 
 // White type with a soft shadow: it reads on every colour of the sky.
 void StyleText(Text& t, float size, vec4 color = kWhite, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -105,7 +72,7 @@ rf::Button* PillButton(GameObject& parent, const std::string& name, const std::s
     GameObject* go = Rect(parent, name, {0.5f, 0.5f}, pos, size);
     const int radius = static_cast<int>(size.y * 0.5f);
     DropShadow(*go, radius, 16.0f, vec2(0.0f, -8.0f), 0.28f);
-    Image* face = Rounded(*go, color, radius);
+    Image* face = Rounded(*go, color, radius, false);
     face->raycastTarget = true;
     auto* b = go->AddComponent<rf::Button>();
     b->targetGraphic = face;
@@ -170,9 +137,9 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
     GameObject& hud = s.bar->gameObject();
     GameObject* levelBar = Rect(hud, "LevelBar", {0.5f, 1.0f}, {0.0f, -240.0f}, {720.0f, 40.0f});
     GameObject* track = Stretched(*levelBar, "Track");
-    Rounded(*track, kTrack, 20);
+    Rounded(*track, kTrack, 20, false);
     GameObject* fill = Stretched(*track, "Fill");
-    Rounded(*fill, kPink, 20);
+    Rounded(*fill, kPink, 20, false);
     auto* fillRect = fill->GetComponent<RectTransform>();
     fillRect->anchorMax.x = 0.0f;
     s.bar->m_Fill = fillRect;
@@ -180,7 +147,7 @@ GameScreens BuildGameScreens(GameObject& canvasObject, float fadeIn, float fadeO
     LevelDisc(*levelBar, "ToDisc", 1.0f, kWhite);
     Rect(hud, "Score", {0.5f, 1.0f}, {0.0f, -340.0f}, {600.0f, 150.0f});
     GameObject* coins = Rect(hud, "Coins", {1.0f, 1.0f}, {-40.0f, -50.0f}, {230.0f, 80.0f});
-    Rounded(*coins, vec4(0.0f, 0.0f, 0.0f, 0.18f), 40);
+    Rounded(*coins, vec4(0.0f, 0.0f, 0.0f, 0.18f), 40, false);
     GameObject* coinIcon = Rect(*coins, "Icon", {0.0f, 0.5f}, {42.0f, 0.0f}, {56.0f, 56.0f});
     auto* coinImg = coinIcon->AddComponent<Image>();
     coinImg->sprite = rf::UIShapes::Circle(28);

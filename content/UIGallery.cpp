@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "content/UIBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,8 @@
 namespace content {
 
 namespace {
+
+using namespace uibuild;
 using glm::vec2;
 using glm::vec4;
 using rf::GameObject;
@@ -54,44 +57,6 @@ class Handlers : public rf::Component {
 public:
     std::vector<rf::Subscription> subscriptions;
 };
-
-GameObject* Rect(GameObject& parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    go->AddComponent<RectTransform>()->Place(anchor, pos, size);
-    return go;
-}
-
-GameObject* Stretched(GameObject& parent, const std::string& name, float inset = 0.0f) {
-    GameObject* go = GameObject::Create(name, &parent.transform());
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->Stretch();
-    rt->sizeDelta = vec2(-2.0f * inset);
-    return go;
-}
-
-Image* Rounded(GameObject& go, vec4 color, int radius) {
-    auto* img = go.AddComponent<Image>();
-    img->sprite = rf::UIShapes::RoundedRect(radius);
-    img->type = Image::Type::Sliced;
-    img->border = vec4(static_cast<float>(radius));
-    img->color = color;
-    return img;
-}
-
-// A soft shadow under a rounded panel: a sibling image placed first, larger and lower.
-void DropShadow(GameObject& panel, int radius, float blur, vec2 offset, float alpha = 0.22f) {
-    GameObject* s = Stretched(panel, "Shadow");
-    auto* rt = s->GetComponent<RectTransform>();
-    rt->sizeDelta = vec2(blur * 2.0f);
-    rt->anchoredPosition = offset;
-    s->transform().SetAsFirstSibling();
-    auto* img = s->AddComponent<Image>();
-    img->sprite = rf::UIShapes::Shadow(radius, static_cast<int>(blur));
-    img->type = Image::Type::Sliced;
-    img->border = vec4(static_cast<float>(radius) + blur);
-    img->color = vec4(0.1f, 0.06f, 0.3f, alpha);
-    img->raycastTarget = false;
-}
 
 Text* Label(GameObject& parent, const std::string& name, const std::string& text, float size, vec4 color,
             TextAnchor align = TextAnchor::MiddleCenter) {
