@@ -1,5 +1,7 @@
 #include "content/BallContent.h"
 
+#include "content/BallTrail.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -145,6 +147,7 @@ void SetUpBall(rf::GameObject& ball, mc& controller, rf::GameObject& canvas, con
     controller.psBurn1 = AddAura(ball, "PsBurn1", {1.0f, 0.7f, 0.1f, 0.8f}, false);
     controller.psShield = &AddAura(ball, "PsShield", {0.3f, 0.6f, 1.0f, 0.8f}, false)->gameObject();
     controller.psFever = &AddAura(ball, "PsFever", {1.0f, 0.2f, 0.9f, 0.8f}, false)->gameObject();
+    AddBallTrail(ball);
     // The pickup burst of a passed layer is placed at the layer; its particles live in the
     // world, so the ball moving on does not carry them along.
     controller.psPickup = &AddBurst(ball, "PsPickup", 16, {1.0f, 1.0f, 1.0f, 1.0f})->gameObject();
