@@ -1,28 +1,19 @@
 #include "game/config/ConfigManager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
 #include "game/config/ConfigPaths.h"
 #include "game/config/ConfigUtils.h"
 #include "game/config/LzfCodec.h"
+#include "game/config/ConfigFiles.h"
 #include "game/flow/RoutineManager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The text of a JSON item as the type conversion reads it.
 std::string ItemText(const nlohmann::json& value) {
@@ -122,7 +113,7 @@ rf::Routine ConfigManager::LoadLocalConfig() {
     std::error_code ec;
     if (fs::exists(cached, ec)) {
         rf::Debug::Log("[ConfigManager.LoadLocalConfig] loading cached config");
-        const std::string text = ReadFile(cached).value_or("");
+        const std::string text = ReadWholeFile(cached).value_or("");
         if (!text.empty()) {
             if (auto parsed = ParseConfigData(text)) {
                 Accept(text, std::move(*parsed));
@@ -135,29 +126,13 @@ rf::Routine ConfigManager::LoadLocalConfig() {
     }
     rf::Debug::Log("[ConfigManager.LoadLocalConfig] loading local config");
     const std::string shipped = ConfigUtils::GetStreamingAssetConfigFileUri(s_Version);
-    std::string text;
-    if (ConfigPaths::IsUrl(shipped)) {
-        rf::HttpClient* client = rf::HttpClient::Current();
-        if (!client) {
-            FailLocal("no HTTP client to read " + shipped);
-            co_return;
-        }
-        rf::HttpRequestSpec spec;
-        spec.url = shipped;
-        spec.maxBodyBytes = MaxConfigTextBytes;
-        std::shared_ptr<rf::HttpRequest> request = client->Send(std::move(spec));
-        co_await rf::WaitForRequest(request);
-        if (request->isNetworkError() || request->isHttpError()) {
-            FailLocal(request->error());
-            co_return;
-        }
-        text = request->body();
-    } else if (!fs::exists(shipped, ec)) {
-        FailLocal("missing streaming assets config file");
+    ShippedText read;
+    co_await ReadShippedText(shipped, MaxConfigTextBytes, read);
+    if (!read.error.empty()) {
+        FailLocal(read.missing ? "missing streaming assets config file" : read.error);
         co_return;
-    } else {
-        text = ReadFile(shipped).value_or("");
     }
+    const std::string text = std::move(read.text);
     if (text.empty()) {
         FailLocal("null or empty streaming assets config data");
         co_return;
@@ -178,20 +153,8 @@ void ConfigManager::FailLocal(const std::string& message) {
 void ConfigManager::CacheConfigData(const std::string& text) {
     rf::Debug::Log("[ConfigManager.CacheConfigData] caching config data");
     const std::string path = ConfigUtils::GetCachedConfigFileUri(s_Version);
-    // Written aside and renamed, so a crash mid-write never leaves half a cache.
-    const std::string temp = path + ".tmp";
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            rf::Debug::LogError("[ConfigManager.CacheConfigData] cannot write " + temp + " (check --data-dir)");
-            return;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) rf::Debug::LogError("[ConfigManager.CacheConfigData] cannot replace " + path + ": " + ec.message());
+    const std::string error = WriteFileAtomically(path, text);
+    if (!error.empty()) rf::Debug::LogError("[ConfigManager.CacheConfigData] " + error);
 }
 
 void ConfigManager::Accept(const std::string& text, ConfigMap parsed) {

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Settings.h"
 #include "game/config/ConfigPaths.h"
+#include "game/config/ConfigFiles.h"
 #include "game/config/ConfigUtils.h"
 #include "game/config/LzfCodec.h"
 #include "game/config/Reflection.h"
@@ -559,14 +558,6 @@ namespace {
 const char* kLoadRemote = "[ConfigModelManager.LoadRemoteConfigModel] ";
 const char* kLoadLocal = "[ConfigModelManager.LoadLocalConfigModel] ";
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 void ConfigModelManager::Init(const std::string& remoteConfigModelUri, int version) {
@@ -648,7 +639,7 @@ rf::Routine ConfigModelManager::LoadLocalConfigModel() {
     std::error_code ec;
     if (std::filesystem::exists(cached, ec)) {
         rf::Debug::Log(std::string(kLoadLocal) + "loading cached config model");
-        const std::string text = ReadTextFile(cached).value_or("");
+        const std::string text = ReadWholeFile(cached).value_or("");
         if (!text.empty() && Accept(text, false)) co_return;
         // A damaged cache must not hide the shipped copy.
         rf::Debug::LogWarning(std::string(kLoadLocal) + "cached config model " + cached +
@@ -656,29 +647,13 @@ rf::Routine ConfigModelManager::LoadLocalConfigModel() {
     }
     rf::Debug::Log(std::string(kLoadLocal) + "loading local config model");
     const std::string shipped = ConfigPaths::ShippedConfigModelFile(Version);
-    std::string text;
-    if (ConfigPaths::IsUrl(shipped)) {
-        rf::HttpClient* client = rf::HttpClient::Current();
-        if (!client) {
-            FailLocal("no HTTP client to read " + shipped);
-            co_return;
-        }
-        rf::HttpRequestSpec spec;
-        spec.url = shipped;
-        spec.maxBodyBytes = MaxModelTextBytes;
-        std::shared_ptr<rf::HttpRequest> request = client->Send(std::move(spec));
-        co_await rf::WaitForRequest(request);
-        if (request->isNetworkError() || request->isHttpError()) {
-            FailLocal(request->error());
-            co_return;
-        }
-        text = request->body();
-    } else if (!std::filesystem::exists(shipped, ec)) {
-        FailLocal("missing streaming assets config model file");
+    ShippedText read;
+    co_await ReadShippedText(shipped, MaxModelTextBytes, read);
+    if (!read.error.empty()) {
+        FailLocal(read.missing ? "missing streaming assets config model file" : read.error);
         co_return;
-    } else {
-        text = ReadTextFile(shipped).value_or("");
     }
+    const std::string text = std::move(read.text);
     if (text.empty()) {
         FailLocal("null or empty streaming assets config model data");
         co_return;
@@ -704,22 +679,9 @@ void ConfigModelManager::CacheConfigModelData(const std::string& text) {
     rf::Debug::Log("[ConfigModelManager.CacheConfigModelData] caching config model data with version " +
                    std::to_string(Version));
     const std::string path = ConfigPaths::CachedConfigModelFile(Version);
-    // Written aside and renamed, so a crash mid-write never leaves half a cache.
-    const std::string temp = path + ".tmp";
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            rf::Debug::LogError("[ConfigModelManager.CacheConfigModelData] cannot write " + temp +
-                                " (check --data-dir)");
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        rf::Debug::LogError("[ConfigModelManager.CacheConfigModelData] cannot replace " + path + ": " + ec.message());
+    const std::string error = WriteFileAtomically(path, text);
+    if (!error.empty()) {
+        rf::Debug::LogError("[ConfigModelManager.CacheConfigModelData] " + error);
         return;
     }
     // The version counts as obtained only once its text is on disk.
