@@ -31,13 +31,8 @@ using rf::RectTransform;
 using rf::Text;
 using rf::TextAnchor;
 
-// The screens' palette: the UI kit's colours, white type over the sky.
+// The screens' own colours beside the UI kit's: white type over the sky.
 const vec4 kWhite{1.0f};
-const vec4 kInk{0.17f, 0.16f, 0.29f, 1.0f};
-const vec4 kGreen{0.22f, 0.78f, 0.47f, 1.0f};
-const vec4 kOrange{1.0f, 0.6f, 0.22f, 1.0f};
-const vec4 kPink{1.0f, 0.38f, 0.56f, 1.0f};
-const vec4 kYellow{1.0f, 0.8f, 0.2f, 1.0f};
 const vec4 kTrack{1.0f, 1.0f, 1.0f, 0.45f};
 const vec4 kTextShadow{0.25f, 0.1f, 0.2f, 0.35f};
 

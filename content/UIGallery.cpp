@@ -41,14 +41,9 @@ using rf::Text;
 using rf::TextAnchor;
 
 // The gallery's palette and type scale.
-const vec4 kInk{0.17f, 0.16f, 0.29f, 1.0f};
 const vec4 kMuted{0.45f, 0.44f, 0.58f, 1.0f};
 const vec4 kCard{1.0f, 1.0f, 1.0f, 0.97f};
-const vec4 kGreen{0.22f, 0.78f, 0.47f, 1.0f};
-const vec4 kOrange{1.0f, 0.6f, 0.22f, 1.0f};
-const vec4 kPink{1.0f, 0.38f, 0.56f, 1.0f};
 const vec4 kBlue{0.29f, 0.52f, 1.0f, 1.0f};
-const vec4 kYellow{1.0f, 0.8f, 0.2f, 1.0f};
 const vec4 kTrack{0.9f, 0.9f, 0.95f, 1.0f};
 constexpr float kTitle = 84, kHeading = 44, kBody = 36, kSmall = 28;
 
