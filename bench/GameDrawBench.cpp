@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchWindow.h"
 #include "content/GameScene.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -21,19 +22,6 @@
 namespace {
 
 constexpr int kLevelIndex = 89;
-
-rf::SdlWindow* Window() {
-    static std::unique_ptr<rf::SdlWindow> window = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        rf::Debug::SetEcho(false);
-        rf::WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        return rf::SdlWindow::Create(options);
-    }();
-    return window.get();
-}
 
 // The game scene at the level, on in-memory settings and the SDK stand-in.
 struct GameScene {
@@ -69,7 +57,7 @@ void Report(benchmark::State& state, const rf::RenderPipeline& pipeline) {
 }
 
 void BM_GameSceneLevel90Gl(benchmark::State& state) {
-    rf::SdlWindow* window = Window();
+    rf::SdlWindow* window = BenchWindow();
     if (!window) {
         state.SkipWithError("no OpenGL ES context (offscreen driver or Xvfb); nothing to measure");
         return;

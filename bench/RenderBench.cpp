@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchWindow.h"
 #include "content/RenderDemo.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -19,20 +20,6 @@ namespace {
 
 constexpr int kRings = 100;
 
-// One hidden window for the whole run (creating GL contexts is slow); nullptr without GL.
-rf::SdlWindow* Window() {
-    static std::unique_ptr<rf::SdlWindow> window = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        rf::Debug::SetEcho(false);
-        rf::WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        return rf::SdlWindow::Create(options);
-    }();
-    return window.get();
-}
-
 std::unique_ptr<rf::Engine> DemoEngine(int rings) {
     rf::Debug::SetEcho(false);
     auto engine = std::make_unique<rf::Engine>();
@@ -44,7 +31,7 @@ std::unique_ptr<rf::Engine> DemoEngine(int rings) {
 }
 
 void BM_RenderDemo100RingsGl(benchmark::State& state) {
-    rf::SdlWindow* window = Window();
+    rf::SdlWindow* window = BenchWindow();
     if (!window) {
         state.SkipWithError("no OpenGL ES context (offscreen driver or Xvfb); nothing to measure");
         return;
@@ -67,7 +54,7 @@ void BM_RenderDemo100RingsGl(benchmark::State& state) {
 BENCHMARK(BM_RenderDemo100RingsGl)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrameGl(benchmark::State& state) {
-    rf::SdlWindow* window = Window();
+    rf::SdlWindow* window = BenchWindow();
     if (!window) {
         state.SkipWithError("no OpenGL ES context (offscreen driver or Xvfb); nothing to measure");
         return;
