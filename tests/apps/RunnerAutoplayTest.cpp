@@ -7,31 +7,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunnerFixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // The runner's --autoplay, --bot-skill and --levels flags and the report's "levels" list.
-class RunnerAutoplayTest : public ::testing::Test {
+class RunnerAutoplayTest : public rftest::RunnerFixture {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("ringfall-autoplay-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    int Run(const std::string& args) {
-        const std::string cmd =
-            std::string(RINGFALL_BINARY) + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string Slurp(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // A fresh player (own data folder) playing with the bot; returns the report.
     nlohmann::json Play(const std::string& name, const std::string& args) {
         const fs::path report = dir / (name + ".json");
@@ -40,7 +24,6 @@ protected:
         EXPECT_EQ(Run(all), 0) << Slurp(dir / "out.txt");
         return nlohmann::json::parse(Slurp(report), nullptr, false);
     }
-    fs::path dir;
 };
 
 // The bot plays five levels to their end and the report lists each; the same seed plays

@@ -10,42 +10,21 @@
 
 #include "game/config/LzfCodec.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RunnerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Runs the real binary the way a user or CI would.
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public rftest::RunnerFixture {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("ringfall-runner-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // Nothing listens on port 1: the remote configuration is refused at once, and no
-        // run reaches beyond the loopback. Tests with a server pass --config-uri.
-        ::setenv("RINGFALL_CONFIG_URI", "http://127.0.0.1:1/{0}/config/config_{1}.dat", 1);
-        ::setenv("RINGFALL_CONFIG_FALLBACK_URI", "http://127.0.0.1:1/fallback/{0}/config/config_{1}.dat", 1);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    int Run(const std::string& args) {
-        const std::string cmd = std::string(RINGFALL_BINARY) + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    static std::string Slurp(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // The first analytics event of the name in a report, or null.
     static nlohmann::json FirstEvent(const nlohmann::json& report, const std::string& name) {
         for (const auto& e : report["analytics"])
             if (e["name"] == name) return e;
         return nullptr;
     }
-    fs::path dir;
 };
 
 TEST_F(RunnerTest, AFreshHeadlessRunReportsTheMenuAndItsSessionStart) {

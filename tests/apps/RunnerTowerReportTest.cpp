@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/RunnerFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The runner's "tower" key: what was built for the level asked for.
-TEST(RunnerTowerReportTest, TheReportDescribesTheBuiltTower) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("ringfall-tower-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+class RunnerTowerReportTest : public rftest::RunnerFixture {};
+
+TEST_F(RunnerTowerReportTest, TheReportDescribesTheBuiltTower) {
     struct Case {
         int level;
         const char* kind;
@@ -25,15 +23,11 @@ TEST(RunnerTowerReportTest, TheReportDescribesTheBuiltTower) {
         SCOPED_TRACE(c.level);
         const fs::path report = dir / ("r" + std::to_string(c.level) + ".json");
         // Straight into the game scene: the start-up would take a few frames to load it.
-        const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --scene Game --level " +
-                                std::to_string(c.level) +
-                                " --frames 1 --data-dir " + (dir / "data").string() + " --report " + report.string() +
-                                " > " + (dir / "out.txt").string() + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        std::ifstream in(report);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const auto tower = nlohmann::json::parse(ss.str()).at("tower");
+        ASSERT_EQ(Run("--headless --scene Game --level " + std::to_string(c.level) + " --frames 1 --data-dir " +
+                      (dir / "data").string() + " --report " + report.string()),
+                  0)
+            << Slurp(dir / "out.txt");
+        const auto tower = nlohmann::json::parse(Slurp(report)).at("tower");
         EXPECT_EQ(tower["levelIndex"], c.level - 1);
         EXPECT_EQ(tower["kind"], c.kind);
         const auto& pools = tower["pools"];
@@ -47,7 +41,6 @@ TEST(RunnerTowerReportTest, TheReportDescribesTheBuiltTower) {
             EXPECT_GE(tower["layers"].get<int>(), 31);
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
